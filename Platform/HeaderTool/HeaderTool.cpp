@@ -742,6 +742,8 @@ int main(int argc, char** argv)
 		if (D.BodyLine < 0)
 		{
 			if (D.Kind == TypeDecl::Class) Fail(0, "class " + D.Name + " has no GENERATED_BODY()");
+			// An engine value type registered from a mirror: declare its getter before any use.
+			H << "template <> UScriptStruct* TBaseStructure<" << D.Name << ">::Get();\n";
 			continue;
 		}
 		H << "#define " << Fid << "_" << D.BodyLine << "_GENERATED_BODY \\\n";

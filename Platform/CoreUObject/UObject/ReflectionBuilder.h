@@ -3,6 +3,7 @@
 // the C++ declarations: property kinds from member types, parameter blocks and native
 // entries from function pointers.
 #include "UObject/Class.h"
+#include "UObject/NoExportTypes.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/WeakObjectPtr.h"
