@@ -1,0 +1,1 @@
+// placeholder until the sound engine stand-in lands
