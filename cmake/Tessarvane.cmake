@@ -67,6 +67,7 @@ function(tessarvane_tests NAME)
   target_link_libraries(${NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   tessarvane_link(${NAME} ${ARG_LIBS})
   target_compile_definitions(${NAME} PRIVATE TESSARVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_options(${NAME} PRIVATE -include ${CMAKE_SOURCE_DIR}/Tests/Support/TestPrinters.h)
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                        PROPERTIES ENVIRONMENT "TESSARVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()

@@ -222,9 +222,14 @@ public:
 	// Names of the native functions and their entries, registered when the class is built.
 	TMap<FName, FNativeFuncPtr> NativeFunctionLookupTable;
 
-	bool HasAnyClassFlags(EClassFlags F) const { return (ClassFlags & F) != 0; }
-	bool HasAllClassFlags(EClassFlags F) const { return (ClassFlags & F) == F; }
-	FString GetConfigFileName() const { return ClassConfigName.IsNone() ? FString() : ClassConfigName.ToString(); }
+	// Inherited flags and the config name arrive when the class is built, so asking builds it.
+	bool HasAnyClassFlags(EClassFlags F) const { EnsureBuilt(); return (ClassFlags & F) != 0; }
+	bool HasAllClassFlags(EClassFlags F) const { EnsureBuilt(); return (ClassFlags & F) == F; }
+	FString GetConfigFileName() const
+	{
+		EnsureBuilt();
+		return ClassConfigName.IsNone() ? FString() : ClassConfigName.ToString();
+	}
 
 	// The class made by script (content) rather than by native code.
 	bool IsScriptClass() const { return bScriptClass; }

@@ -1,1 +1,0 @@
-// placeholder until the sound engine stand-in lands

@@ -1,0 +1,6 @@
+#include "Engine/PostProcessVolume.h"
+
+APostProcessVolume::APostProcessVolume()
+{
+	RootComponent = CreateDefaultSubobject<USceneComponent>(TEXT("RootComponent"));
+}

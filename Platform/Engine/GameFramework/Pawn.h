@@ -1,0 +1,32 @@
+#pragma once
+// An actor a controller can possess.
+#include "CoreMinimal.h"
+#include "GameFramework/Actor.h"
+#include "Pawn.generated.h"
+
+class AController;
+
+UCLASS(Config = Game)
+class APawn : public AActor
+{
+	GENERATED_BODY()
+
+public:
+	APawn();
+
+	AController* GetController() const { return Controller; }
+	template <class T>
+	T* GetController() const
+	{
+		return Cast<T>(reinterpret_cast<UObject*>(GetController()));
+	}
+	bool IsPlayerControlled() const;
+	bool IsControlled() const { return Controller != nullptr; }
+
+	virtual void PossessedBy(AController* NewController) { Controller = NewController; }
+	virtual void UnPossessed() { Controller = nullptr; }
+
+private:
+	// Not reflected: the controller refers to the pawn.
+	AController* Controller = nullptr;
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include "GenericPlatform/GenericPlatformMisc.h"
+
+struct FPlatformMisc : public FGenericPlatformMisc
+{
+};

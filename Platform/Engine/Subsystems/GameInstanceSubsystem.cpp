@@ -1,0 +1,5 @@
+#include "Subsystems/GameInstanceSubsystem.h"
+
+UGameInstanceSubsystem::UGameInstanceSubsystem() = default;
+
+UGameInstance* UGameInstanceSubsystem::GetGameInstance() const { return Cast<UGameInstance>(GetOuter()); }

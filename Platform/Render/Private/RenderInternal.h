@@ -1,0 +1,55 @@
+#pragma once
+// Pieces shared by the render layer's own files.
+
+#include "CoreMinimal.h"
+#include "RHICommandList.h"
+#include "RenderPassLog.h"
+#include "ShaderParameterMacros.h"
+
+#include <vector>
+
+namespace TvRender
+{
+// The render command running on this thread; empty outside one.
+const FString& GetCurrentRenderCommandName();
+
+enum class EBoundView : uint8
+{
+	SRV,
+	UAV,
+	Texture,
+	RenderTarget
+};
+
+struct FBoundTexture
+{
+	const FShaderParameterMember* Member = nullptr;
+	FString MemberName;
+	EBoundView View = EBoundView::SRV;
+	FString TextureName;
+	FRHITexture* Texture = nullptr;
+	ERenderTargetLoadAction LoadAction = ERenderTargetLoadAction::ENoAction;
+};
+
+const TCHAR* ViewName(EBoundView View);
+bool IsWrite(EBoundView View);
+
+// Every texture a parameter structure instance binds (null members skipped), in member order.
+std::vector<FBoundTexture> CollectBoundTextures(const FShaderParametersMetadata& Metadata, const void* Parameters);
+// Its constants, for the pass log.
+TArray<FRenderLogScalar> CollectScalars(const FShaderParametersMetadata& Metadata, const void* Parameters);
+
+// A log entry for a pass (null: outside any graph pass), with the running command filled in.
+FRenderLogEntry MakeEntry(ERenderLogKind Kind, const FPassInfo* Pass);
+// Logs a refused pass: the pass log always, the error log once per distinct message.
+void RejectPass(const FPassInfo* Pass, const FString& Reason);
+// Records the upload of a whole texture's texels (rows packed); rendering thread.
+void UploadTexture(FRHITexture* Texture, const TArray<uint8>& Data);
+// Creates a texture on the device; null (logged) without a device or for a bad description.
+FRHITexture* CreateTexture(const FRHITextureCreateDesc& Desc);
+
+// Submits the open GPU batch, if the device was ever started.
+void SubmitOpenBatch();
+// Waits for all GPU work, if the device was ever started.
+void WaitForGpuIdle();
+}

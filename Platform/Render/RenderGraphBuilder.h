@@ -1,0 +1,154 @@
+#pragma once
+// The render graph: passes are added with their parameters, then Execute records them, in
+// order, on the command list.
+//
+//   FRDGBuilder GraphBuilder(RHICmdList);
+//   FRDGTextureRef Tex = GraphBuilder.RegisterExternalTexture(CreateRenderTarget(RHITexture, TEXT("Name")));
+//   auto* Params = GraphBuilder.AllocParameters<FMyCS::FParameters>();
+//   Params->Output = GraphBuilder.CreateUAV(Tex);
+//   FComputeShaderUtils::AddPass(GraphBuilder, RDG_EVENT_NAME("MyPass"), ERDGPassFlags::Compute, Shader, Params,
+//                                FIntVector(N / 8, N / 8, 1));
+//   GraphBuilder.Execute();
+//
+// Registering the same RHI texture twice answers the first registration (and its name).
+// A pass that binds one texture both for reading (SRV, plain texture) and for writing (UAV,
+// render target) is refused when it is added: the error is logged, the pass log records it
+// and the pass does not run. Passes run in the order they were added; every pass sees what
+// the passes before it wrote. A graph that is destroyed without Execute runs nothing.
+
+#include "CoreMinimal.h"
+#include "RHICommandList.h"
+#include "RenderGraphResources.h"
+#include "ShaderParameterMacros.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class FRDGPass
+{
+public:
+	const FString& GetName() const { return Info.Name; }
+	bool IsRejected() const { return bRejected; }
+
+private:
+	friend class FRDGBuilder;
+	struct ILambda
+	{
+		virtual ~ILambda() = default;
+		virtual void Run(FRHICommandListImmediate& RHICmdList) = 0;
+	};
+	template <typename LambdaType>
+	struct TLambda final : ILambda
+	{
+		explicit TLambda(LambdaType&& In) : Lambda(std::move(In)) {}
+		void Run(FRHICommandListImmediate& RHICmdList) override { Lambda(RHICmdList); }
+		LambdaType Lambda;
+	};
+
+	TvRender::FPassInfo Info;
+	ERDGPassFlags Flags = ERDGPassFlags::None;
+	std::unique_ptr<ILambda> Lambda;
+	bool bRejected = false;
+};
+
+using FRDGPassRef = FRDGPass*;
+
+class FRDGBuilder
+{
+public:
+	explicit FRDGBuilder(FRHICommandListImmediate& InRHICmdList, FRDGEventName InName = FRDGEventName(),
+	                     ERDGBuilderFlags Flags = ERDGBuilderFlags::None);
+	~FRDGBuilder();
+	FRDGBuilder(const FRDGBuilder&) = delete;
+	FRDGBuilder& operator=(const FRDGBuilder&) = delete;
+
+	// Null for a null target. The name is the target's own (from CreateRenderTarget) unless
+	// NameIfNotRegistered is given.
+	FRDGTextureRef RegisterExternalTexture(const TRefCountPtr<IPooledRenderTarget>& ExternalPooledTexture,
+	                                       ERDGTextureFlags Flags = ERDGTextureFlags::None);
+	FRDGTextureRef RegisterExternalTexture(const TRefCountPtr<IPooledRenderTarget>& ExternalPooledTexture,
+	                                       const TCHAR* NameIfNotRegistered,
+	                                       ERDGTextureFlags Flags = ERDGTextureFlags::None);
+	// The graph texture of an RHI texture registered before; null when none.
+	FRDGTextureRef FindExternalTexture(FRHITexture* Texture) const;
+
+	// Null for a null texture.
+	FRDGTextureSRVRef CreateSRV(const FRDGTextureSRVDesc& Desc);
+	FRDGTextureUAVRef CreateUAV(const FRDGTextureUAVDesc& Desc);
+	FRDGTextureUAVRef CreateUAV(FRDGTextureRef Texture, ERDGUnorderedAccessViewFlags Flags = ERDGUnorderedAccessViewFlags::None);
+
+	// Parameters that live as long as the graph, value-initialised (views null, constants 0).
+	template <typename ParameterStructType>
+	ParameterStructType* AllocParameters()
+	{
+		auto* Parameters = new ParameterStructType();
+		Allocations.emplace_back(Parameters, [](void* P) { delete static_cast<ParameterStructType*>(P); });
+		return Parameters;
+	}
+
+	// Adds a pass whose lambda runs at Execute with the command list. The parameters name
+	// what the pass reads and writes.
+	template <typename ParameterStructType, typename LambdaType>
+	FRDGPassRef AddPass(FRDGEventName&& Name, const ParameterStructType* Parameters, ERDGPassFlags Flags,
+	                    LambdaType&& Lambda)
+	{
+		return AddPassInternal(std::move(Name), ParameterStructType::FTypeInfo::GetStructMetadata(), Parameters, Flags,
+		                       MakeLambda(std::forward<LambdaType>(Lambda)));
+	}
+	// A pass without parameters.
+	template <typename LambdaType>
+	FRDGPassRef AddPass(FRDGEventName&& Name, ERDGPassFlags Flags, LambdaType&& Lambda)
+	{
+		return AddPassInternal(std::move(Name), nullptr, nullptr, Flags, MakeLambda(std::forward<LambdaType>(Lambda)));
+	}
+
+	// Runs every pass in order; a second call runs nothing.
+	void Execute();
+
+	FRHICommandListImmediate& RHICmdList;
+
+	// For RDG_EVENT_SCOPE.
+	void BeginEventScope(FRDGEventName&& Name);
+	void EndEventScope();
+
+private:
+	template <typename LambdaType>
+	static std::unique_ptr<FRDGPass::ILambda> MakeLambda(LambdaType&& Lambda)
+	{
+		using FDecayed = std::decay_t<LambdaType>;
+		return std::make_unique<FRDGPass::TLambda<FDecayed>>(FDecayed(std::forward<LambdaType>(Lambda)));
+	}
+	FRDGPassRef AddPassInternal(FRDGEventName&& Name, const FShaderParametersMetadata* Metadata, const void* Parameters,
+	                            ERDGPassFlags Flags, std::unique_ptr<FRDGPass::ILambda> Lambda);
+
+	FString Name;
+	std::vector<std::unique_ptr<FRDGTexture>> Textures;
+	std::vector<std::unique_ptr<FRDGTextureSRV>> SRVs;
+	std::vector<std::unique_ptr<FRDGTextureUAV>> UAVs;
+	std::vector<std::unique_ptr<FRDGPass>> Passes;
+	std::vector<std::unique_ptr<void, void (*)(void*)>> Allocations;
+	TArray<FString> ScopeStack;
+	bool bExecuted = false;
+};
+
+class FRDGEventScopeGuard
+{
+public:
+	FRDGEventScopeGuard(FRDGBuilder& InGraphBuilder, FRDGEventName&& Name) : GraphBuilder(InGraphBuilder)
+	{
+		GraphBuilder.BeginEventScope(std::move(Name));
+	}
+	~FRDGEventScopeGuard() { GraphBuilder.EndEventScope(); }
+	FRDGEventScopeGuard(const FRDGEventScopeGuard&) = delete;
+	FRDGEventScopeGuard& operator=(const FRDGEventScopeGuard&) = delete;
+
+private:
+	FRDGBuilder& GraphBuilder;
+};
+
+#define TV_RDG_SCOPE_JOIN2(A, B) A##B
+#define TV_RDG_SCOPE_JOIN(A, B) TV_RDG_SCOPE_JOIN2(A, B)
+// Passes added while the scope is open carry its name (scopes nest).
+#define RDG_EVENT_SCOPE(GraphBuilder, Format, ...) \
+	FRDGEventScopeGuard TV_RDG_SCOPE_JOIN(RDGEventScope_, __LINE__)(GraphBuilder, RDG_EVENT_NAME(Format, ##__VA_ARGS__))

@@ -1,0 +1,239 @@
+#include "RenderingThread.h"
+
+#include "Private/RenderInternal.h"
+#include "RHICommandList.h"
+#include "RenderLogs.h"
+#include "RenderPassLog.h"
+#include "Vulkan/VulkanContext.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace
+{
+struct FQueuedCommand
+{
+	FString Name;
+	std::unique_ptr<TvRender::IRenderCommand> Command;
+};
+
+struct FRenderThreadState
+{
+	std::mutex Lock;
+	std::condition_variable Changed;
+	std::deque<FQueuedCommand> Queue;
+	std::atomic<ERenderThreadMode> Mode{ERenderThreadMode::Inline};
+	std::thread Thread;
+	std::atomic<std::thread::id> ThreadId{};
+	bool bStop = false;
+	bool bBusy = false;
+
+	~FRenderThreadState() { StopThread(); }
+
+	void StopThread()
+	{
+		{
+			std::lock_guard<std::mutex> Guard(Lock);
+			bStop = true;
+		}
+		Changed.notify_all();
+		if (Thread.joinable()) Thread.join();
+		bStop = false;
+		ThreadId.store(std::thread::id());
+	}
+};
+
+FRenderThreadState& State()
+{
+	// A static object, so that a render thread still running at exit is drained and joined.
+	static FRenderThreadState S;
+	return S;
+}
+
+const std::thread::id GGameThreadId = std::this_thread::get_id();
+thread_local int32 GExecutingDepth = 0;
+thread_local const FString* GCurrentCommand = nullptr;
+
+void RunCommand(FQueuedCommand& Command)
+{
+	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
+	const FString* Outer = GCurrentCommand;
+	GCurrentCommand = &Command.Name;
+	++GExecutingDepth;
+	FRenderLogEntry Entry;
+	Entry.Kind = ERenderLogKind::Command;
+	Entry.Name = Command.Name;
+	Entry.Command = Command.Name;
+	FRenderPassLog::Get().Add(std::move(Entry));
+	Command.Command->Execute(FRHICommandListImmediate::Get());
+	--GExecutingDepth;
+	GCurrentCommand = Outer;
+}
+
+void RenderThreadMain()
+{
+	pthread_setname_np(pthread_self(), "RenderThread");
+	FRenderThreadState& S = State();
+	std::unique_lock<std::mutex> Guard(S.Lock);
+	while (true)
+	{
+		S.Changed.wait(Guard, [&] { return S.bStop || !S.Queue.empty(); });
+		if (S.Queue.empty()) break; // stopping, and everything ran
+		FQueuedCommand Command = std::move(S.Queue.front());
+		S.Queue.pop_front();
+		S.bBusy = true;
+		Guard.unlock();
+		RunCommand(Command);
+		Command.Command.reset(); // captures are released on the render thread
+		Guard.lock();
+		if (S.Queue.empty())
+		{
+			// Out of work: hand the frame's batch to the GPU.
+			Guard.unlock();
+			TvRender::SubmitOpenBatch();
+			Guard.lock();
+		}
+		S.bBusy = false;
+		S.Changed.notify_all();
+	}
+}
+
+bool PopQueued(FQueuedCommand& Out)
+{
+	FRenderThreadState& S = State();
+	std::lock_guard<std::mutex> Guard(S.Lock);
+	if (S.Queue.empty()) return false;
+	Out = std::move(S.Queue.front());
+	S.Queue.pop_front();
+	return true;
+}
+}
+
+namespace TvRender
+{
+const FString& GetCurrentRenderCommandName()
+{
+	static const FString None;
+	return GCurrentCommand ? *GCurrentCommand : None;
+}
+
+void SubmitOpenBatch()
+{
+	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
+	if (TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting()) Context->Submit();
+}
+
+void WaitForGpuIdle()
+{
+	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
+	if (TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting()) Context->WaitIdle();
+}
+
+void EnqueueRenderCommand(const TCHAR* Name, std::unique_ptr<IRenderCommand> Command)
+{
+	FRenderThreadState& S = State();
+	FQueuedCommand Queued{FString(Name), std::move(Command)};
+	if (IsInRenderingThread() || S.Mode.load() == ERenderThreadMode::Inline)
+	{
+		const bool bTopLevel = GExecutingDepth == 0;
+		RunCommand(Queued);
+		if (bTopLevel) SubmitOpenBatch();
+		return;
+	}
+	{
+		std::lock_guard<std::mutex> Guard(S.Lock);
+		S.Queue.push_back(std::move(Queued));
+	}
+	S.Changed.notify_all();
+}
+}
+
+bool IsInGameThread() { return std::this_thread::get_id() == GGameThreadId; }
+
+bool IsInRenderingThread()
+{
+	if (GExecutingDepth > 0) return true;
+	FRenderThreadState& S = State();
+	switch (S.Mode.load())
+	{
+	case ERenderThreadMode::Threaded: return std::this_thread::get_id() == S.ThreadId.load();
+	case ERenderThreadMode::Inline: return IsInGameThread();
+	default: return false;
+	}
+}
+
+ERenderThreadMode GetRenderThreadMode() { return State().Mode.load(); }
+
+bool IsRenderingThreaded() { return GetRenderThreadMode() == ERenderThreadMode::Threaded; }
+
+void SetRenderThreadMode(ERenderThreadMode Mode)
+{
+	FRenderThreadState& S = State();
+	if (GExecutingDepth > 0)
+	{
+		UE_LOG(LogRenderCore, Error, TEXT("SetRenderThreadMode called inside a render command; ignored"));
+		return;
+	}
+	if (S.Mode.load() == Mode) return;
+	FlushRenderingCommands();
+	if (S.Mode.load() == ERenderThreadMode::Threaded) S.StopThread();
+	S.Mode.store(Mode);
+	if (Mode == ERenderThreadMode::Threaded)
+	{
+		S.Thread = std::thread(&RenderThreadMain);
+		S.ThreadId.store(S.Thread.get_id());
+	}
+}
+
+int32 PumpRenderingCommands(int32 MaxCommands)
+{
+	FRenderThreadState& S = State();
+	if (S.Mode.load() != ERenderThreadMode::Deferred || GExecutingDepth > 0) return 0;
+	int32 Limit;
+	{
+		std::lock_guard<std::mutex> Guard(S.Lock);
+		Limit = std::min<int32>(MaxCommands, static_cast<int32>(S.Queue.size()));
+	}
+	int32 Ran = 0;
+	FQueuedCommand Command;
+	while (Ran < Limit && PopQueued(Command))
+	{
+		RunCommand(Command);
+		Command.Command.reset();
+		++Ran;
+	}
+	TvRender::SubmitOpenBatch();
+	return Ran;
+}
+
+int32 GetNumQueuedRenderCommands()
+{
+	FRenderThreadState& S = State();
+	std::lock_guard<std::mutex> Guard(S.Lock);
+	return static_cast<int32>(S.Queue.size());
+}
+
+void FlushRenderingCommands()
+{
+	FRenderThreadState& S = State();
+	if (GExecutingDepth == 0)
+	{
+		switch (S.Mode.load())
+		{
+		case ERenderThreadMode::Deferred:
+			while (GetNumQueuedRenderCommands() > 0) PumpRenderingCommands();
+			break;
+		case ERenderThreadMode::Threaded:
+		{
+			std::unique_lock<std::mutex> Guard(S.Lock);
+			S.Changed.wait(Guard, [&] { return S.Queue.empty() && !S.bBusy; });
+			break;
+		}
+		default: break;
+		}
+	}
+	TvRender::WaitForGpuIdle();
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Recording of GPU work into batches (internal to the render layer).
+//
+// Everything here runs under the render lock, which the rendering thread holds while a
+// command runs. A batch is one command buffer; it is submitted with its own fence when the
+// render thread runs out of queued commands (see RenderingThread.h) and recycled once the
+// GPU has finished it. Resources a batch uses stay referenced until then.
+
+#include "RHIResources.h"
+#include "Vulkan/VulkanResources.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace TvVulkan
+{
+std::recursive_mutex& GetRenderLock();
+
+struct FUniformSlice
+{
+	VkBuffer Buffer = VK_NULL_HANDLE;
+	VkDeviceSize Offset = 0;
+	VkDeviceSize Size = 0;
+};
+
+class FContext
+{
+public:
+	// Null without a device; starts the device on first use. Hold the render lock.
+	static FContext* Get();
+	// The context when something has started it; null otherwise.
+	static FContext* GetExisting();
+
+	// The command buffer being recorded; starts a batch when none is open.
+	VkCommandBuffer GetCommandBuffer();
+	bool HasOpenBatch() const { return Current != nullptr; }
+	// The fence of the open batch (starting one when needed).
+	std::shared_ptr<FVulkanFence> GetBatchFence();
+
+	// Keeps a resource alive until the open batch has finished on the GPU.
+	void Keep(FRHIResource* Resource);
+	// Runs once the open batch has finished on the GPU.
+	void DeferDestroy(std::function<void(VkDevice)> Destroy);
+	// Copies Data into memory the open batch's shaders can read as a uniform buffer.
+	bool AllocateUniform(const void* Data, uint32 Size, FUniformSlice& Out);
+	VkDescriptorSet AllocateDescriptorSet(VkDescriptorSetLayout Layout);
+	// A host-visible buffer for an upload, released with the open batch.
+	FVulkanBuffer* AllocateStaging(VkDeviceSize Size);
+
+	// Moves a texture into the general layout before its first use.
+	void PrepareTexture(FVulkanTexture* Texture);
+	// Makes every earlier write visible to every later read or write, also on the host.
+	void Barrier();
+
+	// Ends and submits the open batch (nothing when none is open).
+	void Submit();
+	// Submits and waits until the GPU has finished everything.
+	void WaitIdle();
+	// Recycles the batches the GPU has finished.
+	void ReclaimCompleted();
+
+private:
+	struct FUniformChunk
+	{
+		TRefCountPtr<FVulkanBuffer> Buffer;
+		VkDeviceSize Used = 0;
+	};
+	struct FBatch
+	{
+		VkCommandBuffer Cmd = VK_NULL_HANDLE;
+		std::shared_ptr<FVulkanFence> Fence;
+		std::vector<TRefCountPtr<FRHIResource>> Refs;
+		std::vector<VkDescriptorPool> Pools;
+		std::vector<FUniformChunk*> Chunks;
+		std::vector<std::function<void(VkDevice)>> Destroys;
+	};
+
+	explicit FContext(FDevice& InDevice);
+	void Recycle(FBatch* Batch);
+	VkDescriptorPool NewPool();
+
+	FDevice& Device;
+	VkCommandPool CommandPool = VK_NULL_HANDLE;
+	std::unique_ptr<FBatch> Current;
+	std::vector<std::unique_ptr<FBatch>> InFlight;
+	std::vector<VkCommandBuffer> FreeCommandBuffers;
+	std::vector<VkDescriptorPool> FreePools;
+	std::vector<FUniformChunk*> FreeChunks;
+};
+}

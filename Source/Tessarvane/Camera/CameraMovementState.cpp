@@ -1,0 +1,48 @@
+#include "Camera/CameraMovementState.h"
+#include "Engine/World.h"
+
+float GCameraSensitivityMultiplier = 1.0f;
+bool GInvertControls = false;
+FST_CameraMovementState* GLiveCameraState = nullptr;
+
+namespace
+{
+// The world the live state was registered from. The state belongs to a script of that world, so it
+// cannot outlive the world's clean-up.
+TWeakObjectPtr<UWorld> GLiveCameraStateWorld;
+const UWorld* GLiveCameraStateWorldRaw = nullptr;
+
+void OnWorldCleanup(UWorld* World, bool /*bSessionEnded*/, bool /*bCleanupResources*/)
+{
+	if (!GLiveCameraState)
+	{
+		return;
+	}
+	// Also clear when the registering world is already gone: nothing can vouch for the state then.
+	if (World == GLiveCameraStateWorldRaw || (GLiveCameraStateWorldRaw && !GLiveCameraStateWorld.IsValid()))
+	{
+		GLiveCameraState = nullptr;
+		GLiveCameraStateWorld.Reset();
+		GLiveCameraStateWorldRaw = nullptr;
+	}
+}
+
+void WatchWorldCleanup()
+{
+	// Hooked on first use rather than during static initialisation, where the engine's event may not
+	// exist yet.
+	static const bool bHooked = [] {
+		FWorldDelegates::OnWorldCleanup.AddStatic(&OnWorldCleanup);
+		return true;
+	}();
+	(void)bHooked;
+}
+} // namespace
+
+void RegisterLiveCameraState(FST_CameraMovementState& State, UWorld* World)
+{
+	WatchWorldCleanup();
+	GLiveCameraState = &State;
+	GLiveCameraStateWorld = World;
+	GLiveCameraStateWorldRaw = World;
+}

@@ -1,0 +1,3 @@
+#include "SaveGameTestTypes.h"
+
+// The save-game test types have no behaviour; their registration is generated.
