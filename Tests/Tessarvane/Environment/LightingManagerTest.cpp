@@ -480,3 +480,39 @@ TEST(LightingManager, TheStoreCacheOutlivesTheManagerAcrossATravel)
 	EXPECT_FALSE(W.Manager()->IsPresetCached("Morning"));
 	EXPECT_TRUE(W.Store()->IsPresetCached("Morning"));
 }
+
+TEST(LightingManager, APausedGameHoldsTheBlend)
+{
+	FManagerFixture F;
+	FLightingWorld W;
+	AACT_TessarvaneLightingManager* M = W.Manager();
+	M->LoadNextSettings("Morning");
+	M->SmoothApplySettings(1.0f);
+	W.Kit.Tick(0.25f);
+	const float Elapsed = M->GetBlendElapsed();
+	W.Kit.SetPaused(true);
+	W.Kit.TickFrames(4, 0.25f);
+	EXPECT_EQ(M->GetBlendElapsed(), Elapsed);
+	EXPECT_TRUE(M->IsInterpolating());
+	W.Kit.SetPaused(false);
+	W.Kit.Tick(0.25f);
+	EXPECT_GT(M->GetBlendElapsed(), Elapsed);
+}
+
+TEST(LightingManager, ADestroyedLightIsLookedForAgain)
+{
+	FManagerFixture F;
+	FLightingWorld W;
+	AACT_TessarvaneLightingManager* M = W.Manager();
+	W.Sun()->Destroy();
+	W.Kit.Tick();
+	M->ForceLoadSettings("Morning");
+	EXPECT_EQ(M->GetDirectionalLightActor(), nullptr);
+
+	ADirectionalLight* NewSun = W.Kit.Spawn<ADirectionalLight>();
+	ASSERT_NE(NewSun, nullptr);
+	NewSun->Tags.Add("TV_DirectionalLight");
+	M->ForceLoadSettings("Evening");
+	EXPECT_EQ(M->GetDirectionalLightActor(), NewSun);
+	EXPECT_FLOAT_EQ(NewSun->GetLightComponent()->Intensity, MakeSamplePreset(0.5f).d_intensityScale);
+}
