@@ -39,7 +39,7 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	float a_rayleighScale = 0.0f;
 
-	// A flat zero here would make the atmosphere vanish, hence the one non-zero default.
+	// The atmosphere's own default, so a preset that leaves it out keeps a usable sky.
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	float a_rayleighExp = 8.0f;
 
