@@ -24,7 +24,7 @@ public:
 	}
 	~FTempSavedDir()
 	{
-		FPaths::SetProjectSavedDir(FString());
+		FPaths::SetProjectSavedDir(Previous);
 		std::error_code Ignored;
 		if (!Root.empty()) std::filesystem::remove_all(Root, Ignored);
 	}
@@ -49,6 +49,7 @@ public:
 	}
 
 private:
+	FString Previous = FPaths::ProjectSavedDir();
 	std::string Root;
 };
 
