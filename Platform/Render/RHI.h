@@ -36,6 +36,9 @@ int32 GetRHIValidationErrorCount();
 
 namespace TvRHI
 {
+// The process exit code of a host that cannot start the RHI (after it printed GetRHIInitError()).
+inline constexpr int32 NoDeviceExitCode = 3;
+
 enum class EDeviceKind : uint8
 {
 	Other,

@@ -12,7 +12,18 @@ FRHIGPUTextureReadback::~FRHIGPUTextureReadback() = default;
 
 void FRHIGPUTextureReadback::EnqueueCopy(FRHICommandList& RHICmdList, FRHITexture* SourceTexture)
 {
+	if (SourceTexture) TvRender::EnqueueReadbackCopy(*this, RHICmdList, SourceTexture, SourceTexture->GetName());
+}
+
+void TvRender::EnqueueReadbackCopy(FRHIGPUTextureReadback& R, FRHICommandList& RHICmdList, FRHITexture* SourceTexture,
+                                   const FString& LogName)
+{
 	if (!SourceTexture) return;
+	auto& Name = R.Name;
+	auto& Lock_ = R.Lock_;
+	auto& Buffer = R.Buffer;
+	auto& Fence = R.Fence;
+	auto& bLocked = R.bLocked;
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	TvVulkan::FContext* Context = TvVulkan::FContext::Get();
 	if (!Context) return;
@@ -41,11 +52,12 @@ void FRHIGPUTextureReadback::EnqueueCopy(FRHICommandList& RHICmdList, FRHITextur
 	vkCmdCopyImageToBuffer(Context->GetCommandBuffer(), VT->Image, VK_IMAGE_LAYOUT_GENERAL, Buffer->Buffer, 1, &Region);
 	Context->Barrier();
 	Fence = Context->GetBatchFence();
-	Format = SourceTexture->GetFormat();
-	Size = SourceTexture->GetSizeXY();
+	R.Format = SourceTexture->GetFormat();
+	R.Size = SourceTexture->GetSizeXY();
 
 	FRenderLogEntry Entry = TvRender::MakeEntry(ERenderLogKind::ReadbackCopy, RHICmdList.GetCurrentPass());
-	Entry.Name = SourceTexture->GetName();
+	if (Entry.Name.IsEmpty()) Entry.Name = LogName;
+	Entry.Textures.Add({TEXT("Source"), TEXT("Copy"), LogName});
 	Entry.Message = Name.ToString();
 	FRenderPassLog::Get().Add(std::move(Entry));
 }

@@ -26,6 +26,15 @@ class FVulkanBuffer;
 class FVulkanFence;
 }
 
+class FRHIGPUTextureReadback;
+
+namespace TvRender
+{
+// EnqueueCopy, logged under the name the texture has in its graph.
+void EnqueueReadbackCopy(FRHIGPUTextureReadback& Readback, FRHICommandList& RHICmdList, FRHITexture* SourceTexture,
+                         const FString& LogName);
+}
+
 class FRHIGPUTextureReadback
 {
 public:
@@ -49,6 +58,7 @@ public:
 	FIntPoint GetSizeXY() const;
 
 private:
+	friend void TvRender::EnqueueReadbackCopy(FRHIGPUTextureReadback&, FRHICommandList&, FRHITexture*, const FString&);
 	FName Name;
 	mutable std::mutex Lock_;
 	TRefCountPtr<TvVulkan::FVulkanBuffer> Buffer;

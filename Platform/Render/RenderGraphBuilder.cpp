@@ -285,6 +285,7 @@ void AddEnqueueCopyPass(FRDGBuilder& GraphBuilder, FRHIGPUTextureReadback* Readb
 	if (!Readback || !SourceTexture) return;
 	GraphBuilder.AddPass(RDG_EVENT_NAME("EnqueueCopy(%s)", SourceTexture->Name), ERDGPassFlags::Readback,
 	                     [Readback, SourceTexture](FRHICommandList& RHICmdList) {
-		                     Readback->EnqueueCopy(RHICmdList, SourceTexture->GetRHI());
+		                     TvRender::EnqueueReadbackCopy(*Readback, RHICmdList, SourceTexture->GetRHI(),
+		                                                   SourceTexture->Name);
 	                     });
 }

@@ -15,7 +15,8 @@ enum class ERenderLogKind : uint8
 	PassRejected,  // a pass was refused and not run: Name, Message
 	Clear,         // a texture was cleared: Name = texture, Color
 	Upload,        // texture data was uploaded: Name = texture
-	ReadbackCopy,  // a texture was copied into a read-back object: Name = texture, Message = read-back name
+	ReadbackCopy,  // a texture was copied into a read-back object: Name = the pass (or the texture outside
+	               // a graph), Textures = the source under its graph name, Message = read-back name
 };
 
 const TCHAR* LexToString(ERenderLogKind Kind);

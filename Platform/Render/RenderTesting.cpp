@@ -5,6 +5,7 @@
 #include "RHIGPUReadback.h"
 #include "RenderingThread.h"
 #include "TextureResource.h"
+#include "Vulkan/VulkanContext.h"
 
 #include <atomic>
 #include <cstring>
@@ -105,6 +106,12 @@ TArray<FLinearColor> ReadTexturePixels(const UTexture* Texture)
 {
 	const FTextureResource* Resource = Texture ? Texture->GetResource() : nullptr;
 	return ReadTexturePixels(Resource ? Resource->GetTextureRHI() : nullptr);
+}
+
+int64 GetNumGpuSubmissions()
+{
+	TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting();
+	return Context ? Context->GetNumSubmissions() : 0;
 }
 
 void FailNextReadbackLocks(int32 Count) { GLockFailures.store(Count > 0 ? Count : 0); }

@@ -15,6 +15,9 @@ namespace TvRenderTesting
 TArray<FLinearColor> ReadTexturePixels(FRHITexture* Texture);
 TArray<FLinearColor> ReadTexturePixels(const UTexture* Texture);
 
+// Batches of GPU work handed to the device since the process started.
+int64 GetNumGpuSubmissions();
+
 // The next Count calls of FRHIGPUTextureReadback::Lock answer null as if nothing were there.
 void FailNextReadbackLocks(int32 Count);
 bool ConsumeReadbackLockFailure();

@@ -4,8 +4,10 @@
 #include "RHICommandList.h"
 #include "RenderLogs.h"
 #include "RenderPassLog.h"
+#include "Engine/Engine.h"
 #include "Vulkan/VulkanContext.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -30,6 +32,7 @@ struct FRenderThreadState
 	std::atomic<std::thread::id> ThreadId{};
 	bool bStop = false;
 	bool bBusy = false;
+	bool bFlushing = false;
 
 	~FRenderThreadState() { StopThread(); }
 
@@ -54,6 +57,7 @@ FRenderThreadState& State()
 }
 
 const std::thread::id GGameThreadId = std::this_thread::get_id();
+constexpr std::chrono::microseconds IdleBeforeSubmit{1000};
 thread_local int32 GExecutingDepth = 0;
 thread_local const FString* GCurrentCommand = nullptr;
 
@@ -71,6 +75,18 @@ void RunCommand(FQueuedCommand& Command)
 	Command.Command->Execute(FRHICommandListImmediate::Get());
 	--GExecutingDepth;
 	GCurrentCommand = Outer;
+	if (GExecutingDepth == 0) TvRender::SubmitOpenBatchIfLarge();
+}
+
+// Without a render thread, the engine's frame ends the batch: one submission per frame.
+void BindFrameSubmission()
+{
+	static bool bBound = false;
+	if (bBound || !IsInGameThread()) return;
+	bBound = true;
+	FEngineFrameDelegates::OnRenderPump.AddLambda([](float) {
+		if (State().Mode.load() == ERenderThreadMode::Inline) TvRender::SubmitOpenBatch();
+	});
 }
 
 void RenderThreadMain()
@@ -89,9 +105,11 @@ void RenderThreadMain()
 		RunCommand(Command);
 		Command.Command.reset(); // captures are released on the render thread
 		Guard.lock();
+		// A frame's commands arrive one by one; wait a moment for the next before handing
+		// the batch to the GPU, so that a frame makes one submission rather than one per command.
+		if (S.Queue.empty()) S.Changed.wait_for(Guard, IdleBeforeSubmit, [&] { return S.bStop || S.bFlushing || !S.Queue.empty(); });
 		if (S.Queue.empty())
 		{
-			// Out of work: hand the frame's batch to the GPU.
 			Guard.unlock();
 			TvRender::SubmitOpenBatch();
 			Guard.lock();
@@ -120,6 +138,13 @@ const FString& GetCurrentRenderCommandName()
 	return GCurrentCommand ? *GCurrentCommand : None;
 }
 
+void SubmitOpenBatchIfLarge()
+{
+	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
+	TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting();
+	if (Context && Context->GetNumRecordedInBatch() >= MaxOperationsPerBatch) Context->Submit();
+}
+
 void SubmitOpenBatch()
 {
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
@@ -136,11 +161,10 @@ void EnqueueRenderCommand(const TCHAR* Name, std::unique_ptr<IRenderCommand> Com
 {
 	FRenderThreadState& S = State();
 	FQueuedCommand Queued{FString(Name), std::move(Command)};
+	BindFrameSubmission();
 	if (IsInRenderingThread() || S.Mode.load() == ERenderThreadMode::Inline)
 	{
-		const bool bTopLevel = GExecutingDepth == 0;
 		RunCommand(Queued);
-		if (bTopLevel) SubmitOpenBatch();
 		return;
 	}
 	{
@@ -229,7 +253,10 @@ void FlushRenderingCommands()
 		case ERenderThreadMode::Threaded:
 		{
 			std::unique_lock<std::mutex> Guard(S.Lock);
+			S.bFlushing = true;
+			S.Changed.notify_all();
 			S.Changed.wait(Guard, [&] { return S.Queue.empty() && !S.bBusy; });
+			S.bFlushing = false;
 			break;
 		}
 		default: break;

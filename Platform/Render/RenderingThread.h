@@ -15,10 +15,12 @@
 // In every mode a command enqueued while a command runs (on the rendering thread) runs at
 // once, inside the one that enqueued it. Lambdas are moved into the queue: capture by copy.
 //
-// The GPU work that commands record is submitted in batches: when the render thread has
-// run every queued command, at the end of a pump, after each top-level inline command, and
-// in FlushRenderingCommands. The game thread never waits for the GPU except in
-// FlushRenderingCommands.
+// The GPU work that commands record is submitted in batches, so that a frame's work makes
+// as few submissions as possible: in the inline mode at the end of each engine frame; in the
+// deferred mode at the end of each pump; in the threaded mode when the render thread has run
+// out of commands and none arrives for a moment; in every mode in FlushRenderingCommands and
+// when one batch has grown large. The game thread never waits for the GPU except in
+// FlushRenderingCommands (GPU read-back readiness is asked, never waited for).
 
 #include "CoreMinimal.h"
 

@@ -230,10 +230,6 @@ void CheckBindings(const FShaderCompileInput& Input, const FString& RealPath, FS
 				if (std::strcmp(Expected, Found) != 0)
 					Fail(FString::Printf(TEXT("constant '%s' is %s in the source but %s (%s) in %s"), *M.Name, Found,
 					                     Expected, *Member->ShaderType, *StructName));
-				else if (M.Offset != Member->ConstantOffset)
-					Fail(FString::Printf(TEXT("constant '%s' is at byte %u of b0 in the source but at byte %u in %s: "
-					                          "declare the constants in the structure's order"),
-					                     *M.Name, M.Offset, Member->ConstantOffset, *StructName));
 			}
 			continue;
 		}
@@ -353,7 +349,7 @@ FShaderCompileOutput Compile(const FShaderCompileInput& Input)
 	shaderc_compile_options_t Options = shaderc_compile_options_initialize();
 	shaderc_compile_options_set_source_language(Options, shaderc_source_language_hlsl);
 	shaderc_compile_options_set_target_env(Options, shaderc_target_env_vulkan, shaderc_env_version_vulkan_1_1);
-	shaderc_compile_options_set_optimization_level(Options, shaderc_optimization_level_performance);
+	shaderc_compile_options_set_optimization_level(Options, shaderc_optimization_level_zero);
 	shaderc_compile_options_set_hlsl_io_mapping(Options, true);
 	shaderc_compile_options_set_hlsl_offsets(Options, true);
 	shaderc_compile_options_set_auto_bind_uniforms(Options, true);

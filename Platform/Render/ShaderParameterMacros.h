@@ -8,28 +8,33 @@
 //   END_SHADER_PARAMETER_STRUCT()
 //
 // The binding convention (the .usf sources are written against it):
-//   * Members of each kind are numbered in declaration order, each kind on its own:
+//   * Resource members of each kind are numbered in declaration order, each kind on its own,
+//     and the HLSL declares each at its register under the member's name:
 //       shader-resource views and plain textures (SHADER_PARAMETER_RDG_TEXTURE_SRV,
-//       SHADER_PARAMETER_TEXTURE)                     -> t0, t1, ...
+//       SHADER_PARAMETER_TEXTURE)                                 -> t0, t1, ...
 //       unordered-access views (SHADER_PARAMETER_RDG_TEXTURE_UAV) -> u0, u1, ...
-//       samplers (SHADER_PARAMETER_SAMPLER)           -> s0, s1, ...
-//   * Every scalar and vector member (SHADER_PARAMETER) goes, in declaration order, into
-//     one constant buffer at b0, packed by HLSL rules: 4-byte components, and a vector
-//     never straddles a 16-byte boundary (int, float, float2 at 8, float3 at 16, ...).
-//     In the source, declare them as globals in the same order (they form the $Globals
-//     buffer) or inside one `cbuffer Parameters : register(b0) { ... }`.
-//   * Each HLSL resource and constant carries the member's name. The compiler checks
-//     registers, names, types, offsets and image formats against the structure and
-//     reports any difference as a compile error of the shader.
+//       samplers (SHADER_PARAMETER_SAMPLER)                       -> s0, s1, ...
+//     Other kinds (b, structured buffers, spaces other than 0) are refused.
+//   * Scalars and vectors (SHADER_PARAMETER) are HLSL constants of the same name and type
+//     (int32 -> int, uint32 -> uint, float, FVector2f -> float2, FVector3f -> float3,
+//     FVector4f and FLinearColor -> float4, FIntPoint -> int2, FIntVector -> int3), either
+//     plain globals (the $Globals buffer) or members of one `cbuffer ... : register(b0)`.
+//     They are matched by name and packed where the compiled code puts them, so their order
+//     in the source is free; a constant the structure lacks, or of another type, is an error.
+//     GetConstantBufferSize/PackConstants give the layout of a cbuffer declared in the
+//     structure's order under HLSL packing rules (a vector never straddles 16 bytes).
+//   * The compiler checks registers, names and types against the structure when it compiles
+//     a shader type and reports any difference as a compile error of the shader's file.
 //   * RENDER_TARGET_BINDING_SLOTS: slot i is the pixel shader's SV_Target<i>; no register.
-//   * An SRV or UAV member left null is fine when the shader does not declare its
-//     register; binding nothing to a register the shader declares refuses the pass.
+//   * A member left null is fine when the shader does not use its register (the compiler
+//     drops unused declarations); a pass whose shader uses a register with nothing bound
+//     is refused.
+//   * Storage images of RWTexture2D<float4> take the format of the texture bound to them
+//     when the device allows that; otherwise declare it, e.g. [[vk::image_format("rgba32f")]].
 // Vulkan binds it all in descriptor set 0: b0 at binding 0, tN at 16 + N, uN at 48 + N
 // and sN at 80 + N, which allows 32 textures, 32 unordered-access views and 16 samplers.
 //
-// Supported SHADER_PARAMETER types: int32 (int), uint32, float, FVector2f, FVector3f,
-// FVector4f, FLinearColor, FIntPoint, FIntVector. The structure's C++ layout does not
-// matter: the constants are packed when a pass is recorded.
+// The structure's C++ layout does not matter: the constants are packed when a pass is recorded.
 
 #include "CoreMinimal.h"
 #include "Math/Color.h"

@@ -50,6 +50,10 @@ FRHITexture* CreateTexture(const FRHITextureCreateDesc& Desc);
 
 // Submits the open GPU batch, if the device was ever started.
 void SubmitOpenBatch();
+// A batch that has recorded this many operations is submitted at the end of the running
+// top-level command, which bounds what one batch holds.
+inline constexpr int32 MaxOperationsPerBatch = 2048;
+void SubmitOpenBatchIfLarge();
 // Waits for all GPU work, if the device was ever started.
 void WaitForGpuIdle();
 }

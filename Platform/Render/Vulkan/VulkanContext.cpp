@@ -219,7 +219,7 @@ void FContext::Barrier()
 	B.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT | VK_ACCESS_HOST_READ_BIT;
 	vkCmdPipelineBarrier(Cmd, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT,
 	                     VK_PIPELINE_STAGE_ALL_COMMANDS_BIT | VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &B, 0, nullptr, 0,
-	                     nullptr);
+	                     nullptr);	++Current->NumRecorded;
 }
 
 void FContext::Submit()
@@ -238,6 +238,7 @@ void FContext::Submit()
 		return;
 	}
 	Batch->Fence->MarkSubmitted();
+	NumSubmissions.fetch_add(1, std::memory_order_relaxed);
 	InFlight.push_back(std::move(Batch));
 }
 

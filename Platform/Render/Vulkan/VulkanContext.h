@@ -9,6 +9,7 @@
 #include "RHIResources.h"
 #include "Vulkan/VulkanResources.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,10 @@ public:
 	// The command buffer being recorded; starts a batch when none is open.
 	VkCommandBuffer GetCommandBuffer();
 	bool HasOpenBatch() const { return Current != nullptr; }
+	// Operations (dispatches, draws, copies, clears) recorded into the open batch.
+	int32 GetNumRecordedInBatch() const { return Current ? Current->NumRecorded : 0; }
+	// Batches handed to the GPU since start.
+	int64 GetNumSubmissions() const { return NumSubmissions.load(std::memory_order_relaxed); }
 	// The fence of the open batch (starting one when needed).
 	std::shared_ptr<FVulkanFence> GetBatchFence();
 
@@ -75,6 +80,7 @@ private:
 		std::vector<VkDescriptorPool> Pools;
 		std::vector<FUniformChunk*> Chunks;
 		std::vector<std::function<void(VkDevice)>> Destroys;
+		int32 NumRecorded = 0;
 	};
 
 	explicit FContext(FDevice& InDevice);
@@ -88,5 +94,6 @@ private:
 	std::vector<VkCommandBuffer> FreeCommandBuffers;
 	std::vector<VkDescriptorPool> FreePools;
 	std::vector<FUniformChunk*> FreeChunks;
+	std::atomic<int64> NumSubmissions{0};
 };
 }

@@ -148,9 +148,9 @@ FDevice* CreateDevice(const FRHIInitOptions& Options, FString& OutError, FString
 			auto Info = TvVulkan::Make<VkDebugUtilsMessengerCreateInfoEXT>(VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT);
 			Info.messageSeverity =
 				VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT;
+			// Performance hints are about real GPUs' layouts; on the CPU driver they are noise.
 			Info.messageType = VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT |
-			                   VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT |
-			                   VK_DEBUG_UTILS_MESSAGE_TYPE_PERFORMANCE_BIT_EXT;
+			                   VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT;
 			Info.pfnUserCallback = &OnValidationMessage;
 			Create(D->Instance, &Info, nullptr, &D->Messenger);
 		}

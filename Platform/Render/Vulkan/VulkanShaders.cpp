@@ -8,6 +8,8 @@
 #include "ShaderCompiler.h"
 #include "Vulkan/VulkanContext.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -32,6 +34,7 @@ struct FBinding
 	VkDescriptorType Type = VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE;
 	const FShaderParameterMember* Member = nullptr; // null for the constant buffer
 	uint32 ImageFormat = 0;
+	const TvSpirv::FResource* Block = nullptr; // the constant block's layout, for packing
 };
 
 struct FPipeline
@@ -75,6 +78,7 @@ bool MakeLayout(FDevice& D, const FShaderType& Type, FPipeline& P, VkShaderStage
 		FBinding B;
 		B.Binding = R.Binding;
 		B.ImageFormat = R.ImageFormat;
+		B.Block = &R;
 		switch (R.Kind)
 		{
 		case TvSpirv::EResourceKind::UniformBlock: B.Type = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER; break;
@@ -325,8 +329,16 @@ bool BindParameters(FDevice& D, FContext& Context, const FPipeline& P, const FSh
 		W.descriptorType = B.Type;
 		if (B.Type == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER)
 		{
-			std::vector<uint8> Packed(std::max<uint32>(Metadata.GetConstantBufferSize(), 16));
-			Metadata.PackConstants(Parameters, Packed.data());
+			// Packed as the compiled code lays the block out, member by member by name (the
+			// compiler checked that each is a constant of the structure of the same type).
+			uint32 BlockSize = 16;
+			for (const TvSpirv::FBlockMember& BM : B.Block->Members)
+				BlockSize = std::max(BlockSize, BM.Offset + 4 * BM.NumComponents);
+			std::vector<uint8> Packed((BlockSize + 15) / 16 * 16, 0);
+			for (const TvSpirv::FBlockMember& BM : B.Block->Members)
+				if (const FShaderParameterMember* Member = Metadata.FindMember(BM.Name))
+					std::memcpy(Packed.data() + BM.Offset, Base + Member->Offset,
+					            4 * std::min(BM.NumComponents, Member->NumComponents));
 			FUniformSlice Slice;
 			if (!Context.AllocateUniform(Packed.data(), static_cast<uint32>(Packed.size()), Slice))
 			{
