@@ -11,9 +11,10 @@ void USS_Saving::Initialize(FSubsystemCollectionBase& /*Collection*/)
 	if (UGameplayStatics::DoesSaveGameExist(SlotName, UserIndex))
 	{
 		// A slot we cannot read stays untouched until the game saves on its own.
-		CopyFromSlot();
+		SlotStart = CopyFromSlot() ? ESaveSlotStart::Loaded : ESaveSlotStart::Unreadable;
 		return;
 	}
+	SlotStart = ESaveSlotStart::Created;
 	saves.Add(FST_PerUserSaveData());
 	activeUserSlot = 0;
 	SaveGame();

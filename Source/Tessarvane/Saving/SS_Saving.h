@@ -59,6 +59,14 @@ public:
 	int32 activeUserSlot = 0;
 };
 
+// How the slot was found when the game instance started.
+enum class ESaveSlotStart : uint8
+{
+	Created,    // there was none: one fresh entry was written
+	Loaded,     // our save object was read
+	Unreadable, // a file was there but held no save object of ours; it was left as it was
+};
+
 // Owns the chapter progress while the game runs and keeps it in the "Save" slot of user 0.
 // The in-memory entries are the truth; SaveGame rewrites the whole slot from them.
 UCLASS()
@@ -112,6 +120,7 @@ public:
 	// Read-only views of the in-memory state.
 	const TArray<FST_PerUserSaveData>& GetSaves() const { return saves; }
 	int32 GetActiveUserSlotIndex() const { return activeUserSlot; }
+	ESaveSlotStart GetSlotStart() const { return SlotStart; }
 
 	static const TCHAR* SlotName;
 	static constexpr int32 UserIndex = 0;
@@ -124,4 +133,5 @@ private:
 
 	TArray<FST_PerUserSaveData> saves;
 	int32 activeUserSlot = 0;
+	ESaveSlotStart SlotStart = ESaveSlotStart::Created;
 };

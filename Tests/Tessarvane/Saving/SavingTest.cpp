@@ -158,6 +158,7 @@ TEST_F(SavingTest, FirstStartWritesOneDefaultEntry)
 	USS_Saving* Saving = Start();
 	ASSERT_NE(Saving, nullptr);
 
+	EXPECT_EQ(Saving->GetSlotStart(), ESaveSlotStart::Created);
 	ASSERT_EQ(Saving->GetSaves().Num(), 1);
 	EXPECT_EQ(Saving->GetSaves()[0], Entry(EP::NEW_GAME, EP::NEW_GAME));
 	EXPECT_EQ(Saving->GetActiveUserSlotIndex(), 0);
@@ -182,6 +183,7 @@ TEST_F(SavingTest, LaterStartLoadsTheSlotWithoutRewritingIt)
 
 	USS_Saving* Saving = Start();
 	ASSERT_NE(Saving, nullptr);
+	EXPECT_EQ(Saving->GetSlotStart(), ESaveSlotStart::Loaded);
 	ASSERT_EQ(Saving->GetSaves().Num(), 2);
 	EXPECT_EQ(Saving->GetSaves()[0], Entry(EP::CHAPTER_4, EP::CHAPTER_2, "Pip"));
 	EXPECT_EQ(Saving->GetActiveSlotProgress(), EP::CHAPTER_4);
@@ -385,6 +387,7 @@ TEST_F(SavingTest, UnreadableSlotAtStartLeavesTheListEmptyAndTheFileAlone)
 		USS_Saving* Saving = Start();
 		ASSERT_NE(Saving, nullptr);
 
+		EXPECT_EQ(Saving->GetSlotStart(), ESaveSlotStart::Unreadable);
 		EXPECT_TRUE(Saving->GetSaves().IsEmpty());
 		EXPECT_EQ(Saving->GetActiveSlotProgress(), EP::NEW_GAME);
 		EXPECT_EQ(Saving->GetActiveSlotCurrentCheckpoint(), EP::NEW_GAME);
