@@ -242,3 +242,31 @@ TEST_F(CameraContent, TraceRefusesAFileItCannotWrite)
 	EXPECT_FALSE(Trace->Handler(TEXT(""), Error));
 	EXPECT_FALSE(Error.IsEmpty());
 }
+
+TEST(CameraContentTimeline, ModesFollowTheScriptedRunAndStartOver)
+{
+	using CameraScripts::EPenguinMode;
+	struct FCase
+	{
+		double Seconds;
+		EPenguinMode Mode;
+		const TCHAR* MappingContext;
+	};
+	const FCase Cases[] = {
+		{0.0, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
+		{9.99, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
+		{10.0, EPenguinMode::Sliding, TEXT("IMC_SlidingMovementContext")},
+		{16.0, EPenguinMode::Flying, TEXT("IMC_FlyingMovementContext")},
+		{25.99, EPenguinMode::Flying, TEXT("IMC_FlyingMovementContext")},
+		{26.0, EPenguinMode::WaddlingBack, TEXT("IMC_WaddlingMovementContext")},
+		{CameraScripts::RunSeconds, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
+		{CameraScripts::RunSeconds + 12.0, EPenguinMode::Sliding, TEXT("IMC_SlidingMovementContext")},
+		{-1.0, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		EXPECT_EQ(CameraScripts::ModeAt(Case.Seconds), Case.Mode) << Case.Seconds;
+		EXPECT_STREQ(CameraScripts::MappingContextOf(CameraScripts::ModeAt(Case.Seconds)), Case.MappingContext)
+			<< Case.Seconds;
+	}
+}
