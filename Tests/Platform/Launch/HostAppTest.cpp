@@ -1,5 +1,7 @@
 #include "Engine/Engine.h"
 #include "Engine/World.h"
+#include "Kismet/GameplayStatics.h"
+#include "Misc/CoreGlobals.h"
 #include "Host/HostTimeline.h"
 #include "LaunchTestSupport.h"
 #include "Logging/LogMacros.h"
@@ -16,6 +18,8 @@ struct FProbeTestState
 	TArray<double> Times;
 	TArray<float> Deltas;
 	TArray<FString> Maps;
+	int64 ExitAtFrame = -1;
+	FString TravelTo;
 	int32 Shutdowns = 0;
 };
 
@@ -54,6 +58,18 @@ TV_HOST_EXTENSION(LaunchTestProbe)
 		                         ProbeState().WarnAtFrame = FCString::Atoi64(*Value);
 		                         return true;
 	                         });
+	FHostTimeline::AddOption("--test-exit-at", "FRAME", "ask the engine to exit in that frame (tests)",
+	                         [](const FString& Value, FString&)
+	                         {
+		                         ProbeState().ExitAtFrame = FCString::Atoi64(*Value);
+		                         return Value.IsNumeric();
+	                         });
+	FHostTimeline::AddOption("--test-travel-to", "MAP", "open that level after the first frame (tests)",
+	                         [](const FString& Value, FString&)
+	                         {
+		                         ProbeState().TravelTo = Value;
+		                         return true;
+	                         });
 	FHostTimeline::AddProbe("test",
 	                        [](const FHostFrame& Frame)
 	                        {
@@ -64,6 +80,9 @@ TV_HOST_EXTENSION(LaunchTestProbe)
 		                        S.Deltas.Add(Frame.DeltaSeconds);
 		                        S.Maps.Add(Frame.World ? Frame.World->GetMapName() : FString("-"));
 		                        if (Frame.Frame == 2) FHostTimeline::Event("probe", "frame two");
+		                        if (Frame.Frame == S.ExitAtFrame) RequestEngineExit(TEXT("test"));
+		                        if (Frame.Frame == 1 && !S.TravelTo.IsEmpty())
+			                        UGameplayStatics::OpenLevel(Frame.World, FName(S.TravelTo));
 		                        if (Frame.Frame == S.WarnAtFrame)
 		                        {
 			                        UE_LOG(LogTemp, Warning, "probe warning");
@@ -250,4 +269,40 @@ TEST(HostApp, TheDefaultLevelPlaysThePenguinAtThePlayerStart)
 	EXPECT_TRUE(Run.OutHas("(PC_PenguinPlayerController_C)"));
 	EXPECT_TRUE(Run.OutHas("(BP_PenguinPawn_C) at (0, 0, 100)"));
 	EXPECT_TRUE(Run.OutHas("  diagnostics  0 on screen, 0 warnings, 0 errors"));
+}
+
+TEST(HostApp, AnExitRequestEndsTheRunAfterThatFrame)
+{
+	FTempContent Content;
+	Content.Write("HostExit.json", SmallLevel);
+	const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostExit", "--test-probe",
+	                                     "--test-exit-at", "3", "--frames", "10"});
+	ASSERT_EQ(Run.ExitCode, 0);
+	EXPECT_EQ(ProbeState().Frames, (TArray<int64>{1, 2, 3}));
+	EXPECT_TRUE(Run.OutHas("exit       requested by the game"));
+	EXPECT_TRUE(Run.OutHas("exit       after 3 frames"));
+	EXPECT_TRUE(Run.OutHas("  frames       3"));
+	EXPECT_FALSE(IsEngineExitRequested());
+}
+
+TEST(HostApp, TravelShowsTheOldLevelGoingAndTheNewOneStarting)
+{
+	FTempContent Content;
+	Content.Write("HostFrom.json", SmallLevel);
+	Content.Write("HostTo/00.json", R"({ "actors": [ { "class": "Actor", "name": "Arrived" } ] })");
+	const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostFrom", "--test-probe",
+	                                     "--test-travel-to", "HostTo", "--frames", "3"});
+	ASSERT_EQ(Run.ExitCode, 0);
+	const int32 Travel = Run.OutIndex("travel     loading HostTo");
+	const int32 Down = Run.OutIndex("level      HostFrom torn down");
+	const int32 Up = Run.OutIndex("level      HostTo started, 3 actors");
+	const int32 Arrived = Run.OutIndex("actor      Arrived (Actor)");
+	ASSERT_GE(Travel, 0);
+	EXPECT_GT(Down, Travel);
+	EXPECT_GT(Up, Down);
+	EXPECT_GT(Arrived, Up);
+	// The level changes at the end of frame 2, where the open request of frame 1 is taken up.
+	EXPECT_TRUE(Run.Out[Travel].StartsWith("    0.033s      2", ESearchCase::CaseSensitive)) << Run.Out[Travel];
+	EXPECT_TRUE(Run.OutHas("  levels       2 started, 1 travels"));
+	EXPECT_EQ(ProbeState().Maps, (TArray<FString>{"HostFrom", "HostTo", "HostTo"}));
 }
