@@ -27,7 +27,9 @@
 
 namespace
 {
-const TCHAR* const GameModules[] = {TEXT("Tessarvane"), TEXT("TessarvaneShaders")};
+// The shader module first: its directory mapping must be in place before any shader is
+// compiled; the game module loads at the default phase.
+const TCHAR* const GameModules[] = {TEXT("TessarvaneShaders"), TEXT("Tessarvane")};
 constexpr float DefaultSeconds = 10.0f;
 
 struct FBuiltInOption

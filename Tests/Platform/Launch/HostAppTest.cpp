@@ -105,6 +105,8 @@ struct FBadArgsCase
 	const char* Message;
 };
 
+void PrintTo(const FBadArgsCase& Case, std::ostream* Os) { *Os << Case.Label; }
+
 class HostAppBadArguments : public ::testing::TestWithParam<FBadArgsCase>
 {
 };

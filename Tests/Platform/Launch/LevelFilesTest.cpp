@@ -10,6 +10,8 @@ struct FBadFragmentCase
 	const char* Problem;
 };
 
+void PrintTo(const FBadFragmentCase& Case, std::ostream* Os) { *Os << Case.Label; }
+
 class LevelFilesBadFragment : public ::testing::TestWithParam<FBadFragmentCase>
 {
 };
