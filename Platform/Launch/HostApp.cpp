@@ -12,6 +12,7 @@
 #include "Misc/CoreGlobals.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "RHI.h"
 #include "Subsystems/Subsystem.h"
 #include "UObject/Class.h"
 #include "UObject/CoreUObjectDelegates.h"
@@ -291,6 +292,21 @@ int32 FHostRun::Execute()
 		}
 	}
 
+	// The device is started here rather than on first use so that a machine without one
+	// fails at once with its own exit code instead of running the level without GPU work.
+	if (Code == 0)
+	{
+		if (RHIInit())
+		{
+			Timeline("render", FString::Printf("device %s", *GetRHIAdapterName()));
+		}
+		else
+		{
+			ErrorLine(FString::Printf("tessarvane: no render device: %s", *GetRHIInitError()));
+			Code = TvRHI::NoDeviceExitCode;
+		}
+	}
+
 	if (Code == 0)
 	{
 		FTessarvaneContent::Start(Settings.ContentDir);
@@ -531,7 +547,7 @@ TArray<FString> FHostApp::HelpLines()
 		Lines.Add("Options of the game and its content:");
 		for (const FHostOptionInfo& O : Extensions) Add(O.Name, O.ValueHint, O.Help);
 	}
-	Lines.Add("Exit code: 0 when the run ends, 1 when the game cannot start, 2 on a bad argument.");
+	Lines.Add("Exit code: 0 when the run ends, 1 when the game cannot start, 2 on a bad argument, 3 without a render device.");
 	return Lines;
 }
 
