@@ -110,6 +110,14 @@ UTextureRenderTarget2D* MakeOceanFloatTarget(int32 Size, const FLinearColor& Cle
 	return Target;
 }
 
+void ExpectOceanColorNear(const FLinearColor& Actual, const FLinearColor& Expected, float Tolerance)
+{
+	EXPECT_NEAR(Actual.R, Expected.R, Tolerance);
+	EXPECT_NEAR(Actual.G, Expected.G, Tolerance);
+	EXPECT_NEAR(Actual.B, Expected.B, Tolerance);
+	EXPECT_NEAR(Actual.A, Expected.A, Tolerance);
+}
+
 FRHITexture* OceanRHIOf(const UTexture* Texture)
 {
 	const FTextureResource* Resource = Texture ? Texture->GetResource() : nullptr;

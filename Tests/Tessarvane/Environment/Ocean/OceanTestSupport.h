@@ -30,6 +30,7 @@ void FillTarget(UTextureRenderTarget2D* Target, const TArray<FLinearColor>& Texe
 
 UTexture2D* MakeOceanFloatTexture(int32 SizeX, int32 SizeY, const TArray<FLinearColor>& Texels);
 UTextureRenderTarget2D* MakeOceanFloatTarget(int32 Size, const FLinearColor& Clear);
+void ExpectOceanColorNear(const FLinearColor& Actual, const FLinearColor& Expected, float Tolerance);
 FRHITexture* OceanRHIOf(const UTexture* Texture);
 // The texels of a CPU-written float texture, row after row.
 TArray<FLinearColor> CpuTexels(UTexture2D* Texture);
