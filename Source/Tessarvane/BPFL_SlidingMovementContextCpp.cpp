@@ -1,0 +1,3 @@
+#include "BPFL_SlidingMovementContextCpp.h"
+
+void UBPFL_SlidingMovementContextCpp::OnTick(FSlidingData& /*state*/, float /*dt*/) {}

@@ -1,0 +1,3 @@
+#include "Camera/SG_DebugCameraSave.h"
+
+// Data only: content reads and writes Settings through the save-slot functions.

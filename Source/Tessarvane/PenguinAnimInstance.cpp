@@ -1,0 +1,3 @@
+#include "PenguinAnimInstance.h"
+
+UPenguinAnimInstance::UPenguinAnimInstance() : FlightMovementState() {}
