@@ -1,7 +1,7 @@
 // Shows the level's weather and wildlife in the host's timeline: the rain's target and,
 // while it eases, its intensity once a second; the flock's spread (mean distance of the
 // birds from their centre) every two seconds; the snow mesh's size once it is built; and
-// the ocean plane's cell whenever it steps.
+// the ocean plane's cell when it first stands and then at most once a second while it steps.
 #include "DynamicMesh/DynamicMesh3.h"
 #include "DynamicMesh/UDynamicMesh.h"
 #include "Engine/World.h"
@@ -34,6 +34,9 @@ struct FEnvironmentTrace
 	int32 FlockMembers = 0;
 	FString SnowSize;
 	int32 OceanSteps = 0;
+	// The plane steps every few frames while the camera moves; one line a second is enough.
+	double LastOceanLine = 0.0;
+	int32 OceanStepsSinceLine = 0;
 };
 
 FEnvironmentTrace& Trace()
@@ -114,12 +117,23 @@ void ProbeOcean(const FHostFrame& Frame, FEnvironmentTrace& T)
 	AInfiniteOcean* Ocean = FirstOf<AInfiniteOcean>(Frame.World);
 	if (!Ocean) return;
 	const FVector Where = Ocean->GetActorLocation();
-	if (T.bOceanSeen && Where == T.LastOcean) return;
-	if (T.bOceanSeen) ++T.OceanSteps;
+	const bool bFirst = !T.bOceanSeen;
+	if (!bFirst && Where != T.LastOcean)
+	{
+		++T.OceanSteps;
+		++T.OceanStepsSinceLine;
+	}
 	T.bOceanSeen = true;
 	T.LastOcean = Where;
-	Emit(TEXT("ocean plane at (") + Num(Where.X, 0) + TEXT(", ") + Num(Where.Y, 0) + TEXT(", ") + Num(Where.Z, 0) +
-	     TEXT(")"));
+	if (!bFirst && (T.OceanStepsSinceLine == 0 || Frame.Time - T.LastOceanLine < 1.0)) return;
+	FString Line = TEXT("ocean plane at (") + Num(Where.X, 0) + TEXT(", ") + Num(Where.Y, 0) + TEXT(", ") + Num(Where.Z, 0) +
+	               TEXT(")");
+	if (!bFirst)
+		Line += FString::Printf(TEXT(", %d step%s since the last line"), T.OceanStepsSinceLine,
+		                        T.OceanStepsSinceLine == 1 ? TEXT("") : TEXT("s"));
+	Emit(Line);
+	T.LastOceanLine = Frame.Time;
+	T.OceanStepsSinceLine = 0;
 }
 
 void Probe(const FHostFrame& Frame)
