@@ -1,10 +1,12 @@
 #include "Scripts/Base/BaseScripts.h"
 
 #include "Components/PrimitiveComponent.h"
+#include "Components/SphereComponent.h"
 #include "ContentScripts.h"
 #include "GameFramework/Pawn.h"
 #include "Kismet/GameplayStatics.h"
 #include "PC_PenguinPlayerControllerParentClass.h"
+#include "Scripts/Base/PenguinPawnBase.h"
 
 namespace BaseScripts
 {
@@ -32,14 +34,13 @@ UClass* PlayerControllerClass()
 UClass* PlayerPawnClass()
 {
 	static UClass* Class = [] {
-		UClass* C = UClass::CreateScriptClass(PlayerPawnPath, APawn::StaticClass());
+		UClass* C = UClass::CreateScriptClass(PlayerPawnPath, APenguinPawnBase::StaticClass());
 		UFunction* Root = ContentScripts::NewSignature<UPrimitiveComponent*()>(C, TEXT("GetPhysicsRoot"), {});
 		C->SetScriptFunction(
 			"GetPhysicsRoot",
 			[Root](UObject* Self, void* Parms) {
-				AActor* Pawn = Cast<AActor>(Self);
-				ContentScripts::Result<UPrimitiveComponent*>(Root, Parms) =
-					Pawn ? Cast<UPrimitiveComponent>(Pawn->GetRootComponent()) : nullptr;
+				APenguinPawnBase* Pawn = Cast<APenguinPawnBase>(Self);
+				ContentScripts::Result<UPrimitiveComponent*>(Root, Parms) = Pawn ? Pawn->Body : nullptr;
 			},
 			Root);
 		return C;

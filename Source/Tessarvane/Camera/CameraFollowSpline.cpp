@@ -11,6 +11,7 @@ ACameraFollowSpline::ACameraFollowSpline()
 {
 	PrimaryActorTick.bCanEverTick = true;
 	splineComponent = CreateDefaultSubobject<USplineComponent>(TEXT("Spline"));
+	RootComponent = splineComponent;
 	testNode.debuggingColor = FColor(169, 7, 228, 255);
 }
 

@@ -112,7 +112,11 @@ bool AimAtTaggedActor(LookAtTargets Target, const TCHAR* Tag, const FVector* Ori
 		{
 			return false;
 		}
-		OutRotation = RotationOf(AimPoint - GetActorLocationOrZero(Pawn));
+		// The birds' offset is the direction itself; adding and taking away the pawn's location would
+		// only add rounding.
+		OutRotation = Target == LookAtTargets::ENDING_FLIGHT_LOOK_AT_BIRDS
+		                  ? RotationOf(GetActorLocationOrZero(Actor))
+		                  : RotationOf(AimPoint - GetActorLocationOrZero(Pawn));
 		return true;
 	}
 	OutRotation = RotationOf(AimPoint - *Origin);

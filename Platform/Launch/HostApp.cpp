@@ -1,0 +1,586 @@
+#include "HostApp.h"
+
+#include "ContentScripts.h"
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/LevelDescription.h"
+#include "Engine/World.h"
+#include "GameFramework/Actor.h"
+#include "Host/HostTimeline.h"
+#include "Logging/LogMacros.h"
+#include "Logging/OnScreenMessages.h"
+#include "Misc/CoreGlobals.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "RHI.h"
+#include "Subsystems/Subsystem.h"
+#include "UObject/Class.h"
+#include "UObject/CoreUObjectDelegates.h"
+#include "UObject/UObjectGlobals.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+
+namespace
+{
+// The shader module first: its directory mapping must be in place before any shader is
+// compiled; the game module loads at the default phase.
+const TCHAR* const GameModules[] = {TEXT("TessarvaneShaders"), TEXT("Tessarvane")};
+constexpr float DefaultSeconds = 10.0f;
+
+struct FBuiltInOption
+{
+	const char* Name;
+	const char* ValueHint;
+	const char* Help;
+};
+
+const FBuiltInOption BuiltInOptions[] = {
+	{"--map", "NAME", "level to open (default M3_Main; a folder or file under <content>/Maps)"},
+	{"--frames", "N", "frames to run (default: 10 seconds' worth)"},
+	{"--seconds", "S", "seconds of game time to run instead of a frame count"},
+	{"--delta", "S", "fixed frame time in seconds (default 0.016667)"},
+	{"--content", "DIR", "content directory (default <project>/Content)"},
+	{"--saved", "DIR", "saved-data directory (default <project>/Saved)"},
+	{"--project", "DIR", "project directory (default: the current directory)"},
+	{"--quiet", "", "no timeline, only the summary"},
+	{"--log", "", "also write every log line to stderr"},
+	{"--list-types", "", "list the registered classes, structures and enumerations, then exit"},
+	{"--shipping", "", "accepted for scripts/play, which picks the shipping build with it"},
+	{"--help", "", "this text"},
+};
+
+bool ParseInt64(const FString& Text, int64& Out)
+{
+	if (Text.IsEmpty()) return false;
+	errno = 0;
+	char* End = nullptr;
+	const long long V = std::strtoll(*Text, &End, 10);
+	if (errno != 0 || End == *Text || *End != '\0') return false;
+	Out = static_cast<int64>(V);
+	return true;
+}
+
+bool ParseDouble(const FString& Text, double& Out)
+{
+	if (Text.IsEmpty()) return false;
+	errno = 0;
+	char* End = nullptr;
+	const double V = std::strtod(*Text, &End);
+	if (errno != 0 || End == *Text || *End != '\0' || !std::isfinite(V)) return false;
+	Out = V;
+	return true;
+}
+
+const FBuiltInOption* FindBuiltIn(const FString& Name)
+{
+	for (const FBuiltInOption& O : BuiltInOptions)
+		if (Name.Equals(FString(O.Name), ESearchCase::CaseSensitive)) return &O;
+	return nullptr;
+}
+
+FString FullDir(const FString& Dir)
+{
+	FString Full = FPaths::ConvertRelativePathToFull(Dir);
+	if (!Full.EndsWith("/")) Full += "/";
+	return Full;
+}
+
+// Everything one run reports, collected from the engine's hooks.
+class FHostRun
+{
+public:
+	FHostRun(const FHostSettings& InSettings, const FHostOutput& InOutput) : Settings(InSettings), Output(InOutput) {}
+
+	int32 Execute();
+
+private:
+	void Line(const FString& Text) const
+	{
+		if (Output.Out) Output.Out(Text);
+	}
+	void ErrorLine(const FString& Text) const
+	{
+		if (Output.Err) Output.Err(Text);
+	}
+
+	void Timeline(const FString& Category, const FString& Text, int64 AtFrame, double AtTime)
+	{
+		++TimelineLines;
+		if (Settings.bQuiet) return;
+		Line(FString::Printf("%9.3fs %6lld  %-10s %s", AtTime, static_cast<long long>(AtFrame), *Category, *Text));
+	}
+	void Timeline(const FString& Category, const FString& Text) { Timeline(Category, Text, Frame, Time); }
+
+	void HookEngine();
+	void UnhookEngine();
+	void ReportLevelStart(UWorld* World);
+	void PollLog();
+	void PollOnScreenMessages();
+	void PrintSummary(const TArray<TPair<FString, TArray<FString>>>& Extra);
+
+	const FHostSettings& Settings;
+	const FHostOutput& Output;
+	int64 Frame = 0;
+	double Time = 0.0;
+	int64 TimelineLines = 0;
+	int32 LevelStarts = 0;
+	int32 Travels = 0;
+	int32 Warnings = 0;
+	int32 Errors = 0;
+	int32 ScreenMessages = 0;
+	int32 FinalActors = 0;
+	bool bSubsystemsReported = false;
+	std::map<int64, std::string> LastKeyedText;
+	std::set<std::string> ReportedEndless;
+	FDelegateHandle PreLoadHandle, PostLoadHandle, CleanupHandle, RenderPumpHandle;
+};
+
+void FHostRun::HookEngine()
+{
+	PreLoadHandle = FCoreUObjectDelegates::PreLoadMap.AddLambda(
+		[this](const FString& MapName)
+		{
+			if (LevelStarts > 0)
+			{
+				++Travels;
+				Timeline("travel", FString::Printf("loading %s", *MapName));
+			}
+		});
+	PostLoadHandle = FCoreUObjectDelegates::PostLoadMapWithWorld.AddLambda([this](UWorld* World) { ReportLevelStart(World); });
+	CleanupHandle = FWorldDelegates::OnWorldCleanup.AddLambda(
+		[this](UWorld* World, bool, bool)
+		{
+			if (World) Timeline("level", FString::Printf("%s torn down", *World->GetMapName()));
+		});
+	// Before the messages count down, so that one-frame messages are seen too.
+	RenderPumpHandle = FEngineFrameDelegates::OnRenderPump.AddLambda([this](float) { PollOnScreenMessages(); });
+}
+
+void FHostRun::UnhookEngine()
+{
+	FCoreUObjectDelegates::PreLoadMap.Remove(PreLoadHandle);
+	FCoreUObjectDelegates::PostLoadMapWithWorld.Remove(PostLoadHandle);
+	FWorldDelegates::OnWorldCleanup.Remove(CleanupHandle);
+	FEngineFrameDelegates::OnRenderPump.Remove(RenderPumpHandle);
+}
+
+void FHostRun::ReportLevelStart(UWorld* World)
+{
+	if (!World) return;
+	PollLog();
+	if (!bSubsystemsReported && GEngine && GEngine->GetGameInstance())
+	{
+		bSubsystemsReported = true;
+		UGameInstance* GI = GEngine->GetGameInstance();
+		Timeline("game", FString::Printf("game instance %s", *GI->GetClass()->GetName()));
+		for (USubsystem* S : GI->GetSubsystemArray())
+			if (S) Timeline("subsystem", FString::Printf("%s started", *S->GetClass()->GetName()));
+	}
+	++LevelStarts;
+	TArray<AActor*> Actors;
+	World->GetLiveActors(Actors);
+	Timeline("level", FString::Printf("%s started, %d actors, %d geometry pieces", *World->GetMapName(), Actors.Num(),
+	                                  World->GetLevelGeometry().Num()));
+	for (AActor* A : Actors)
+	{
+		FString Text = FString::Printf("%s (%s)", *A->GetName(), *A->GetClass()->GetName());
+		if (!A->Tags.IsEmpty())
+		{
+			TArray<FString> Tags;
+			for (const FName& T : A->Tags) Tags.Add(T.ToString());
+			Text += FString::Printf(" tags %s", *FString::Join(Tags, TEXT(",")));
+		}
+		const FVector L = A->GetActorLocation();
+		Text += FString::Printf(" at (%.0f, %.0f, %.0f)", L.X, L.Y, L.Z);
+		Timeline("actor", Text);
+	}
+}
+
+void FHostRun::PollLog()
+{
+	FLogCapture& Capture = FLogCapture::Get();
+	const TArray<FLogLine> Lines = Capture.GetLines();
+	Capture.Clear();
+	for (const FLogLine& L : Lines)
+	{
+		if (L.Verbosity == ELogVerbosity::Warning)
+		{
+			++Warnings;
+			Timeline("warning", FString::Printf("[%s] %s", *L.Category, *L.Message));
+		}
+		else if (L.Verbosity == ELogVerbosity::Error || L.Verbosity == ELogVerbosity::Fatal)
+		{
+			++Errors;
+			Timeline("error", FString::Printf("[%s] %s", *L.Category, *L.Message));
+		}
+	}
+}
+
+void FHostRun::PollOnScreenMessages()
+{
+	for (const FOnScreenMessage& M : FOnScreenMessages::Get().GetMessages())
+	{
+		// Fresh messages still hold their whole time; older ones have counted down.
+		if (M.TimeRemaining != M.Duration) continue;
+		const std::string Text(*M.Text);
+		if (M.Key >= 0)
+		{
+			auto It = LastKeyedText.find(M.Key);
+			if (It != LastKeyedText.end() && It->second == Text) continue;
+			LastKeyedText[M.Key] = Text;
+		}
+		else if (std::isinf(M.Duration))
+		{
+			if (!ReportedEndless.insert(Text).second) continue;
+		}
+		++ScreenMessages;
+		Timeline("screen", M.Text);
+	}
+}
+
+void FHostRun::PrintSummary(const TArray<TPair<FString, TArray<FString>>>& Extra)
+{
+	Line("summary");
+	Line(FString::Printf("  map          %s", *Settings.MapName));
+	Line(FString::Printf("  frames       %lld", static_cast<long long>(Frame)));
+	Line(FString::Printf("  seconds      %.3f", Time));
+	Line(FString::Printf("  delta        %.6f", static_cast<double>(Settings.DeltaSeconds)));
+	Line(FString::Printf("  levels       %d started, %d travels", LevelStarts, Travels));
+	Line(FString::Printf("  actors       %d", FinalActors));
+	Line(FString::Printf("  diagnostics  %d on screen, %d warnings, %d errors", ScreenMessages, Warnings, Errors));
+	for (const TPair<FString, TArray<FString>>& Section : Extra)
+	{
+		Line(FString::Printf("  %s", *Section.Key));
+		for (const FString& L : Section.Value) Line(FString::Printf("    %s", *L));
+	}
+}
+
+int32 FHostRun::Execute()
+{
+	ResetEngineExitRequest();
+	FLogCapture::Get().Clear();
+	FOnScreenMessages::Get().Clear();
+	const bool bWasEchoing = FLogCapture::Get().IsEchoingToTerminal();
+	FLogCapture::Get().SetEchoToTerminal(Settings.bEchoLog);
+
+	FHostTimelineSession::SetClock(
+		[this](int64& OutFrame, double& OutTime)
+		{
+			OutFrame = Frame;
+			OutTime = Time;
+		});
+	FHostTimelineSession::SetEventSink([this](const FHostTimelineEvent& E)
+	                                   { Timeline(E.Category, E.Text, E.Frame, E.Time); });
+
+	int32 Code = 0;
+	for (const TCHAR* Name : GameModules)
+	{
+		if (FModuleManager::Get().LoadModule(FName(Name)))
+		{
+			Timeline("module", FString::Printf("%s loaded", Name));
+		}
+		else
+		{
+			ErrorLine(FString::Printf("tessarvane: module %s is not linked into this program", Name));
+			Code = 1;
+		}
+	}
+
+	// The device is started here rather than on first use so that a machine without one
+	// fails at once with its own exit code instead of running the level without GPU work.
+	if (Code == 0)
+	{
+		if (RHIInit())
+		{
+			Timeline("render", FString::Printf("device %s", *GetRHIAdapterName()));
+		}
+		else
+		{
+			ErrorLine(FString::Printf("tessarvane: no render device: %s", *GetRHIInitError()));
+			Code = TvRHI::NoDeviceExitCode;
+		}
+	}
+
+	if (Code == 0)
+	{
+		FTessarvaneContent::Start(Settings.ContentDir);
+		Timeline("content", FString::Printf("%s", *FTessarvaneContent::GetContentDir()));
+		HookEngine();
+		UEngine::CreateEngine();
+		FEngineStartParams Params;
+		Params.MapName = Settings.MapName;
+		FString Error;
+		if (!GEngine->StartGame(Params, Error))
+		{
+			PollLog();
+			ErrorLine(FString::Printf("tessarvane: cannot open map \"%s\": %s", *Settings.MapName, *Error));
+			Code = 1;
+		}
+		else
+		{
+			PollLog();
+			for (int64 i = 0; i < Settings.Frames; ++i)
+			{
+				++Frame;
+				Time = static_cast<double>(Frame) * static_cast<double>(Settings.DeltaSeconds);
+				GEngine->Tick(Settings.DeltaSeconds);
+				PollLog();
+				FHostFrame HostFrame;
+				HostFrame.World = GEngine->GetCurrentWorld();
+				HostFrame.Frame = Frame;
+				HostFrame.Time = Time;
+				HostFrame.DeltaSeconds = Settings.DeltaSeconds;
+				FHostTimelineSession::RunProbes(HostFrame);
+				PollLog();
+				if (IsEngineExitRequested())
+				{
+					Timeline("exit", "requested by the game");
+					break;
+				}
+			}
+			Timeline("exit", FString::Printf("after %lld frames", static_cast<long long>(Frame)));
+		}
+
+		if (GEngine && GEngine->GetCurrentWorld())
+		{
+			TArray<AActor*> Actors;
+			GEngine->GetCurrentWorld()->GetLiveActors(Actors);
+			FinalActors = Actors.Num();
+		}
+		TArray<TPair<FString, TArray<FString>>> Extra;
+		if (Code == 0)
+			for (const FHostSummaryInfo& S : FHostTimelineSession::GetSummaries())
+			{
+				TArray<FString> Lines;
+				S.Summary(Lines);
+				Extra.Add(TPair<FString, TArray<FString>>(S.Name, Lines));
+			}
+		FHostTimelineSession::RunShutdown();
+		UEngine::DestroyEngine();
+		PollLog();
+		UnhookEngine();
+		FTessarvaneContent::Stop();
+		if (Code == 0) PrintSummary(Extra);
+	}
+	FModuleManager::Get().UnloadModulesAtShutdown();
+
+	FHostTimelineSession::End();
+	FOnScreenMessages::Get().Clear();
+	FLogCapture::Get().SetEchoToTerminal(bWasEchoing);
+	ResetEngineExitRequest();
+	return Code;
+}
+
+void ListTypes(const FHostOutput& Output)
+{
+	auto Out = [&Output](const FString& L) { if (Output.Out) Output.Out(L); };
+	ProcessNewlyLoadedUObjects();
+	const TArray<UClass*> Classes = GetAllClasses();
+	const TArray<UScriptStruct*> Structs = GetAllStructs();
+	const TArray<UEnum*> Enums = GetAllEnums();
+	Out(FString::Printf("Registered classes (%d):", Classes.Num()));
+	for (UClass* C : Classes)
+		Out(FString::Printf("  %s : %s", *C->GetPathName(), C->GetSuperClass() ? *C->GetSuperClass()->GetName() : "-"));
+	Out(FString::Printf("Registered structures (%d):", Structs.Num()));
+	for (UScriptStruct* S : Structs) Out(FString::Printf("  %s (%d fields)", *S->GetPathName(), S->GetOwnProperties().Num()));
+	Out(FString::Printf("Registered enumerations (%d):", Enums.Num()));
+	for (UEnum* E : Enums) Out(FString::Printf("  %s (%d values)", *E->GetPathName(), E->NumEnums()));
+}
+} // namespace
+
+bool FHostApp::ParseArguments(const TArray<FString>& Args, FHostSettings& OutSettings, FString& OutError)
+{
+	FHostSettings S;
+	bool bFrames = false, bSeconds = false;
+	double Seconds = DefaultSeconds;
+	for (int32 i = 0; i < Args.Num(); ++i)
+	{
+		FString Name = Args[i];
+		FString Value;
+		bool bInlineValue = false;
+		if (!Name.StartsWith("--", ESearchCase::CaseSensitive))
+		{
+			OutError = FString::Printf("unexpected argument \"%s\"", *Name);
+			return false;
+		}
+		FString Left, Right;
+		if (Name.Split("=", &Left, &Right, ESearchCase::CaseSensitive))
+		{
+			Name = Left;
+			Value = Right;
+			bInlineValue = true;
+		}
+		const FBuiltInOption* BuiltIn = FindBuiltIn(Name);
+		const FHostOptionInfo* Extension = BuiltIn ? nullptr : FHostTimelineSession::FindOption(Name);
+		if (!BuiltIn && !Extension)
+		{
+			OutError = FString::Printf("unknown option %s", *Name);
+			return false;
+		}
+		const bool bTakesValue = BuiltIn ? BuiltIn->ValueHint[0] != '\0' : !Extension->ValueHint.IsEmpty();
+		if (bTakesValue && !bInlineValue)
+		{
+			if (i + 1 >= Args.Num())
+			{
+				OutError = FString::Printf("%s needs a value (%s)", *Name,
+				                           BuiltIn ? BuiltIn->ValueHint : *Extension->ValueHint);
+				return false;
+			}
+			Value = Args[++i];
+		}
+		else if (!bTakesValue && bInlineValue)
+		{
+			OutError = FString::Printf("%s takes no value", *Name);
+			return false;
+		}
+
+		if (Extension)
+		{
+			FString Error;
+			if (!Extension->Handler(Value, Error))
+			{
+				OutError = Error.IsEmpty() ? FString::Printf("%s: bad value \"%s\"", *Name, *Value)
+				                           : FString::Printf("%s: %s", *Name, *Error);
+				return false;
+			}
+			continue;
+		}
+
+		if (Name == "--map")
+		{
+			if (Value.IsEmpty())
+			{
+				OutError = "--map needs a map name";
+				return false;
+			}
+			S.MapName = Value;
+		}
+		else if (Name == "--frames")
+		{
+			int64 N = 0;
+			if (!ParseInt64(Value, N) || N < 0)
+			{
+				OutError = FString::Printf("--frames: expected a whole number of 0 or more, got \"%s\"", *Value);
+				return false;
+			}
+			S.Frames = N;
+			bFrames = true;
+		}
+		else if (Name == "--seconds")
+		{
+			if (!ParseDouble(Value, Seconds) || Seconds < 0.0)
+			{
+				OutError = FString::Printf("--seconds: expected a number of 0 or more, got \"%s\"", *Value);
+				return false;
+			}
+			bSeconds = true;
+		}
+		else if (Name == "--delta")
+		{
+			double D = 0.0;
+			if (!ParseDouble(Value, D) || !(D > 0.0) || D > 1.0)
+			{
+				OutError = FString::Printf("--delta: expected seconds above 0 and at most 1, got \"%s\"", *Value);
+				return false;
+			}
+			S.DeltaSeconds = static_cast<float>(D);
+		}
+		else if (Name == "--content" || Name == "--saved" || Name == "--project")
+		{
+			if (Value.IsEmpty())
+			{
+				OutError = FString::Printf("%s needs a directory", *Name);
+				return false;
+			}
+			if (Name != "--saved" && !FPaths::DirectoryExists(Value))
+			{
+				OutError = FString::Printf("%s: no directory \"%s\"", *Name, *Value);
+				return false;
+			}
+			(Name == "--content" ? S.ContentDir : Name == "--saved" ? S.SavedDir : S.ProjectDir) = FullDir(Value);
+		}
+		else if (Name == "--quiet") S.bQuiet = true;
+		else if (Name == "--log") S.bEchoLog = true;
+		else if (Name == "--list-types") S.bListTypes = true;
+		else if (Name == "--help") S.bHelp = true;
+		// --shipping only chooses the build in scripts/play.
+	}
+	if (bFrames && bSeconds)
+	{
+		OutError = "give --frames or --seconds, not both";
+		return false;
+	}
+	if (!bFrames)
+	{
+		const double N = std::ceil(Seconds / static_cast<double>(S.DeltaSeconds) - 1e-9);
+		if (N > static_cast<double>(std::numeric_limits<int32>::max()))
+		{
+			OutError = "--seconds: too long a run for that delta";
+			return false;
+		}
+		S.Frames = static_cast<int64>(N < 0.0 ? 0.0 : N);
+	}
+	OutSettings = S;
+	return true;
+}
+
+TArray<FString> FHostApp::HelpLines()
+{
+	TArray<FString> Lines;
+	Lines.Add("usage: tessarvane [options]");
+	Lines.Add("Plays a level headless at a fixed frame time and prints a timeline and a summary.");
+	Lines.Add("Options (a value may also be given as --name=VALUE):");
+	auto Add = [&Lines](const FString& Name, const FString& Hint, const FString& Help) {
+		const FString Left = Hint.IsEmpty() ? Name : Name + " " + Hint;
+		Lines.Add(FString::Printf("  %-22s %s", *Left, *Help));
+	};
+	for (const FBuiltInOption& O : BuiltInOptions) Add(O.Name, O.ValueHint, O.Help);
+	const TArray<FHostOptionInfo>& Extensions = FHostTimelineSession::GetOptions();
+	if (!Extensions.IsEmpty())
+	{
+		Lines.Add("Options of the game and its content:");
+		for (const FHostOptionInfo& O : Extensions) Add(O.Name, O.ValueHint, O.Help);
+	}
+	Lines.Add("Exit code: 0 when the run ends, 1 when the game cannot start, 2 on a bad argument, 3 without a render device.");
+	return Lines;
+}
+
+int32 FHostApp::Run(const TArray<FString>& Args, const FHostOutput& Output)
+{
+	FHostTimelineSession::Begin();
+	FHostSettings Settings;
+	FString Error;
+	if (!ParseArguments(Args, Settings, Error))
+	{
+		if (Output.Err)
+		{
+			Output.Err(FString::Printf("tessarvane: %s", *Error));
+			Output.Err("try tessarvane --help");
+		}
+		FHostTimelineSession::End();
+		return 2;
+	}
+	if (Settings.bHelp || Settings.bListTypes)
+	{
+		if (Settings.bHelp)
+			for (const FString& L : HelpLines())
+				if (Output.Out) Output.Out(L);
+		if (!Settings.bHelp && Settings.bListTypes) ListTypes(Output);
+		FHostTimelineSession::End();
+		return 0;
+	}
+	// The project first: the content and saved directories follow it unless given.
+	if (!Settings.ProjectDir.IsEmpty()) FPaths::SetProjectDir(Settings.ProjectDir);
+	if (!Settings.ContentDir.IsEmpty()) FPaths::SetProjectContentDir(Settings.ContentDir);
+	if (!Settings.SavedDir.IsEmpty()) FPaths::SetProjectSavedDir(Settings.SavedDir);
+	if (Settings.ContentDir.IsEmpty()) Settings.ContentDir = FPaths::ProjectContentDir();
+
+	FHostRun Run(Settings, Output);
+	return Run.Execute();
+}
