@@ -55,7 +55,7 @@ endfunction()
 # build (TESSARVANE_TSAN) makes only the render test binaries: those whose name ends in
 # RenderTests or that carry the label "render"; the target TvThreadSanitizerTests builds them.
 function(tessarvane_tests NAME)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS;EXCLUDE" ${ARGN})
   if(TESSARVANE_TSAN AND NOT NAME MATCHES "RenderTests$" AND NOT "render" IN_LIST ARG_LABELS)
     return()
   endif()
@@ -65,6 +65,10 @@ function(tessarvane_tests NAME)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   # Reflected test types live in Types/ folders, built as libraries of their own.
   list(FILTER _srcs EXCLUDE REGEX "/Types/")
+  # Folders that another test binary builds.
+  foreach(_ex ${ARG_EXCLUDE})
+    list(FILTER _srcs EXCLUDE REGEX "${_ex}")
+  endforeach()
   if(NOT _srcs)
     return()
   endif()

@@ -83,11 +83,11 @@ double RailSpeedOf(EPenguinMode Mode)
 	{
 	case EPenguinMode::Waddling:
 	case EPenguinMode::WaddlingBack:
-		return 120.0;
+		return 150.0;
 	case EPenguinMode::Sliding:
-		return 500.0;
+		return 700.0;
 	case EPenguinMode::Flying:
-		return 600.0;
+		return 900.0;
 	}
 	return 0.0;
 }
@@ -101,9 +101,9 @@ struct FScriptedSwitch
 	bool bFittedCurves;
 };
 const FScriptedSwitch Switches[] = {
-	{2.0, TEXT("Player"), 2.5f, true},        // from the opening shot down to the penguin
-	{20.0, TEXT("Camera_Cliff"), 1.5f, false}, // the flight seen from the cliff
-	{24.5, TEXT("Player"), 0.0f, false},       // and a cut back
+	{0.5, TEXT("Player"), 1.5f, true},        // from the opening shot down to the penguin
+	{6.5, TEXT("Camera_Cliff"), 1.0f, false}, // the flight seen from the cliff
+	{8.0, TEXT("Player"), 0.0f, false},       // and a cut back
 };
 
 void SwitchCameraAsScripted(AACT_TessarvaneCameraManager* Manager, const FScriptedSwitch& Switch)
@@ -123,7 +123,7 @@ void SwitchCameraAsScripted(AACT_TessarvaneCameraManager* Manager, const FScript
 FVector2D ScriptedLookInput(double Seconds)
 {
 	const double T = std::fmod(Seconds, RunSeconds);
-	if (T < 4.0 || T >= 8.0) return FVector2D(0.0, 0.0);
+	if (T < 1.0 || T >= 2.8) return FVector2D(0.0, 0.0);
 	return FVector2D(0.5 * std::sin(2.0 * T), 0.2 * std::cos(T));
 }
 
@@ -153,8 +153,9 @@ FVector RunLocation(const ACameraFollowSpline* Rail, const FPenguinRun& Run, EPe
 	                                                                                  ESplineCoordinateSpace::World)
 	                       : FVector(Run.RailDistance, 0.0, 100.0);
 	const double T = std::fmod(Run.Time, RunSeconds);
-	if (Mode == EPenguinMode::Sliding) Location.Y += 150.0 * std::sin((T - 10.0) * 1.3);
-	if (Mode == EPenguinMode::Flying) Location.Z += 900.0 * std::sin(3.14159265358979323846 * (T - 16.0) / 10.0);
+	if (Mode == EPenguinMode::Sliding) Location.Y += 150.0 * std::sin((T - SlideStarts) * 2.5);
+	if (Mode == EPenguinMode::Flying)
+		Location.Z += 900.0 * std::sin(3.14159265358979323846 * (T - FlightStarts) / (WaddleBackStarts - FlightStarts));
 	return Location;
 }
 
@@ -219,11 +220,11 @@ void PawnTick(UObject* Self, void* Parms, const UFunction* Signature)
 	// The story switches the camera state's scripts set.
 	const double T = std::fmod(Run->Time, RunSeconds);
 	FST_CameraMovementState& State = Run->CameraState;
-	if (T >= 18.0 && T < 24.0)
+	if (T >= FreeRoamStarts && T < FreeRoamEnds)
 		State.modifiers.Add(CameraStateModifiers::FLIGHT_FREE_ROAM);
 	else
 		State.modifiers.Remove(CameraStateModifiers::FLIGHT_FREE_ROAM);
-	State.HorizontalLagTurnValue = Mode == EPenguinMode::Sliding ? (std::cos((T - 10.0) * 1.3) >= 0.0 ? 1 : -1) : 0;
+	State.HorizontalLagTurnValue = Mode == EPenguinMode::Sliding ? (std::cos((T - SlideStarts) * 2.5) >= 0.0 ? 1 : -1) : 0;
 
 	if (!Run->Manager.IsValid())
 		Run->Manager = Cast<AACT_TessarvaneCameraManager>(
@@ -271,9 +272,9 @@ void ControllerGetWaddleState(UObject* Self, void* Parms, const UFunction* Signa
 EPenguinMode ModeAt(double Seconds)
 {
 	const double T = std::fmod(std::max(Seconds, 0.0), RunSeconds);
-	if (T < 10.0) return EPenguinMode::Waddling;
-	if (T < 16.0) return EPenguinMode::Sliding;
-	if (T < 26.0) return EPenguinMode::Flying;
+	if (T < SlideStarts) return EPenguinMode::Waddling;
+	if (T < FlightStarts) return EPenguinMode::Sliding;
+	if (T < WaddleBackStarts) return EPenguinMode::Flying;
 	return EPenguinMode::WaddlingBack;
 }
 

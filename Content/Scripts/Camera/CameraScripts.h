@@ -20,8 +20,15 @@ enum class EPenguinMode : uint8
 	WaddlingBack,
 };
 
-// Length of one pass of the scripted run; it starts over after this.
-constexpr double RunSeconds = 32.0;
+// The scripted run, in seconds since the pawn began play: waddling, then sliding, then flying
+// (with free roam in the middle of the flight), then waddling again; it starts over after
+// RunSeconds, short enough that a default host run shows every mode.
+constexpr double SlideStarts = 3.0;
+constexpr double FlightStarts = 5.0;
+constexpr double FreeRoamStarts = 6.0;
+constexpr double FreeRoamEnds = 8.0;
+constexpr double WaddleBackStarts = 8.5;
+constexpr double RunSeconds = 10.0;
 
 // The mode at a time since the pawn began play.
 EPenguinMode ModeAt(double Seconds);

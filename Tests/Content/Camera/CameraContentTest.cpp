@@ -117,7 +117,7 @@ TEST_F(CameraContent, LevelHoldsTheCameraWorld)
 	ASSERT_NE(Rail, nullptr);
 	EXPECT_GT(Rail->splineComponent->GetSplineLength(), 11000.0f);
 	ASSERT_EQ(Rail->BehaviorNodes.Num(), 5);
-	EXPECT_EQ(Rail->BehaviorNodes[1].distanceAlongSpline, 1200.0);
+	EXPECT_EQ(Rail->BehaviorNodes[1].distanceAlongSpline, 450.0);
 	EXPECT_EQ(Rail->BehaviorNodes[1].data.FOV.data, 78.0);
 	EXPECT_EQ(Rail->BehaviorNodes[2].data.FOV.mode, ECameraSplineInterpolationMode::CONSTANT);
 	// Values a node leaves out keep the record defaults.
@@ -152,8 +152,9 @@ TEST_F(CameraContent, ScriptsRunTheCameraThroughTheMovementModes)
 	EXPECT_TRUE(HasEvent(TEXT("winning context 4 FCCWeights::WaddlingContextWeight")));
 	EXPECT_TRUE(HasEvent(TEXT("winning context 18 FCCWeights::SlidingContextWeight")));
 	EXPECT_TRUE(HasEvent(TEXT("winning context 26 FCCWeights::FlyingFreeRoamWeight")));
-	EXPECT_TRUE(HasEvent(TEXT("switch to Player, 2.50 s along fitted curves")));
-	EXPECT_TRUE(HasEvent(TEXT("switch to Camera_Cliff, 1.50 s smoothstep")));
+	EXPECT_TRUE(HasEvent(TEXT("switch to Player, 1.50 s along fitted curves")));
+	EXPECT_TRUE(HasEvent(TEXT("switch to Camera_Cliff, 1.00 s smoothstep")));
+	EXPECT_TRUE(HasEvent(TEXT("switch to Player, cut")));
 	EXPECT_TRUE(HasEvent(TEXT("switch done, viewing Player")));
 	EXPECT_TRUE(HasEvent(TEXT("movement: sliding")));
 
@@ -223,10 +224,10 @@ TEST_F(CameraContent, ControllerAnswersFromTheTimelineAndThePawnReportsItsBody)
 	Pawn->ProcessEvent(Root, Block.GetData());
 	auto* Body = Block.ReturnValue<UPrimitiveComponent*>();
 	ASSERT_NE(Body, nullptr);
-	EXPECT_NEAR(Body->GetPhysicsLinearVelocity().Size(), 120.0, 10.0);
+	EXPECT_NEAR(Body->GetPhysicsLinearVelocity().Size(), 150.0, 15.0);
 
-	// Sliding later on: the controller says so.
-	Play(10.0);
+	// Sliding later on (2.6 s played so far): the controller says so.
+	Play(CameraScripts::SlideStarts - 2.6 + 0.5);
 	EXPECT_TRUE(IsPrimary(TEXT("IMC_SlidingMovementContext")));
 	EXPECT_GT(Body->GetPhysicsLinearVelocity().Size(), 400.0);
 }
@@ -254,13 +255,13 @@ TEST(CameraContentTimeline, ModesFollowTheScriptedRunAndStartOver)
 	};
 	const FCase Cases[] = {
 		{0.0, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
-		{9.99, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
-		{10.0, EPenguinMode::Sliding, TEXT("IMC_SlidingMovementContext")},
-		{16.0, EPenguinMode::Flying, TEXT("IMC_FlyingMovementContext")},
-		{25.99, EPenguinMode::Flying, TEXT("IMC_FlyingMovementContext")},
-		{26.0, EPenguinMode::WaddlingBack, TEXT("IMC_WaddlingMovementContext")},
+		{2.99, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
+		{3.0, EPenguinMode::Sliding, TEXT("IMC_SlidingMovementContext")},
+		{5.0, EPenguinMode::Flying, TEXT("IMC_FlyingMovementContext")},
+		{8.49, EPenguinMode::Flying, TEXT("IMC_FlyingMovementContext")},
+		{8.5, EPenguinMode::WaddlingBack, TEXT("IMC_WaddlingMovementContext")},
 		{CameraScripts::RunSeconds, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
-		{CameraScripts::RunSeconds + 12.0, EPenguinMode::Sliding, TEXT("IMC_SlidingMovementContext")},
+		{CameraScripts::RunSeconds + 4.0, EPenguinMode::Sliding, TEXT("IMC_SlidingMovementContext")},
 		{-1.0, EPenguinMode::Waddling, TEXT("IMC_WaddlingMovementContext")},
 	};
 	for (const FCase& Case : Cases)

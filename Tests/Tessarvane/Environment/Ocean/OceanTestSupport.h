@@ -1,0 +1,45 @@
+#pragma once
+// Shared by the ocean's tests: a fixture on the Vulkan device with the game's shader
+// directory mapped, texture helpers and a CPU reference of the inverse DFT.
+#include "CoreMinimal.h"
+#include "Engine/Texture2D.h"
+#include "Engine/TextureRenderTarget2D.h"
+#include "Environment/Ocean.h"
+#include "Math/Color.h"
+#include "RenderPassLog.h"
+#include "RenderTesting.h"
+#include "RenderingThread.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <vector>
+
+class FOceanGpuTest : public ::testing::Test
+{
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	int32 ValidationErrorsBefore = 0;
+};
+
+// Copies texels (row after row) into a float render target on the GPU; the size is a
+// multiple of 8.
+void FillTarget(UTextureRenderTarget2D* Target, const TArray<FLinearColor>& Texels);
+
+UTexture2D* MakeOceanFloatTexture(int32 SizeX, int32 SizeY, const TArray<FLinearColor>& Texels);
+UTextureRenderTarget2D* MakeOceanFloatTarget(int32 Size, const FLinearColor& Clear);
+void ExpectOceanColorNear(const FLinearColor& Actual, const FLinearColor& Expected, float Tolerance);
+FRHITexture* OceanRHIOf(const UTexture* Texture);
+// The texels of a CPU-written float texture, row after row.
+TArray<FLinearColor> CpuTexels(UTexture2D* Texture);
+
+using FComplexField = std::vector<std::complex<double>>; // N x N, index x + y·N
+
+// f(x, y) = Σ F(u, v)·e^(+2πi(ux + vy)/N), unnormalised.
+FComplexField DirectInverseDft(const FComplexField& Spectrum, int32 N);
+
+// Fills a level with one ocean and the default player; the ocean is named "Ocean".
+class FLevelDescription;
+void AddOceanToLevel(FLevelDescription& Level, const TArray<int32>& LengthScales, uint32 Log2N, uint32 Iterations);
