@@ -3,6 +3,8 @@
 // ThreadSanitizer reports (the driver is not built with it). Reports whose stacks run
 // through the driver, and only those, are suppressed here, so every binary that opens the
 // device runs clean under the sanitizers while our own leaks and races are still reported.
+// The Khronos validation layer, when installed, is treated the same way: it too is built
+// without the sanitizers and races on its own tracking state (seen when a fence is destroyed).
 // The hooks are the sanitizer runtimes' own and are unused in builds without them.
 
 extern "C" const char* __lsan_default_suppressions();
@@ -16,5 +18,7 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
 extern "C" __attribute__((visibility("default"), used)) const char* __tsan_default_suppressions()
 {
 	return "race:libvulkan_lvp.so\n"
-	       "mutex:libvulkan_lvp.so\n";
+	       "mutex:libvulkan_lvp.so\n"
+	       "race:libVkLayer_khronos_validation.so\n"
+	       "mutex:libVkLayer_khronos_validation.so\n";
 }

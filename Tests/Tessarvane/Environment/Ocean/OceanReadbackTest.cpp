@@ -211,6 +211,9 @@ TEST_F(OceanReadback, CopyStillInFlightWaits)
 	EXPECT_EQ(CountCommands(TEXT("ReadbackTarget")), 0);
 	EXPECT_EQ(OceanDisplacementReadback.State.load(), GPUReadbackState::REQUESTED);
 	TvRenderTesting::HoldReadbackReadiness(false);
+	// Let the device finish the copy (a loaded machine may not have yet), so the next tick
+	// finds it ready.
+	FlushRenderingCommands();
 	Kit->Tick(0.1f);
 	EXPECT_EQ(OceanDisplacementReadback.State.load(), GPUReadbackState::ARRIVED);
 }
@@ -300,8 +303,9 @@ TEST(OceanSampling, NoCascadeAnswersTheQueryPoint)
 }
 
 // The render thread publishes stamped copies while the game thread samples: every texel
-// read is whole, and the derivative texel is from the same copy as the displacement or
-// from the one before (the displacement record is published first).
+// read is whole, and the two texels of a sample come from the same copy or from
+// neighbouring ones (each record's copy becomes ready on its own, so under load either
+// may be the newer one).
 TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 {
 	constexpr uint32 Log2N = 3;
@@ -337,7 +341,8 @@ TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 				const FLinearColor& V = S.derivativeSample;
 				ASSERT_TRUE(D.R == D.G && D.G == D.B && D.B == D.A) << "torn displacement texel " << Text(D);
 				ASSERT_TRUE(V.R == V.G && V.G == V.B && V.B == V.A) << "torn derivative texel " << Text(V);
-				ASSERT_TRUE(V.R == D.R || V.R == D.R - 1.0f || V.R == 0.0f) << Text(D) << " with " << Text(V);
+				ASSERT_TRUE(V.R == D.R || V.R == D.R - 1.0f || V.R == D.R + 1.0f || V.R == 0.0f)
+					<< Text(D) << " with " << Text(V);
 				ASSERT_GE(D.R, LastSeen) << "copies arrive in order";
 				LastSeen = D.R;
 				bReached = D.R == float(Stamp) && V.R == float(Stamp);
