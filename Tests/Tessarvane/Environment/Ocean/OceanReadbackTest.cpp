@@ -300,8 +300,8 @@ TEST(OceanSampling, NoCascadeAnswersTheQueryPoint)
 }
 
 // The render thread publishes stamped copies while the game thread samples: every texel
-// read is whole, and the derivative texel is from the same copy as the displacement or
-// from the one before (the displacement record is published first).
+// read is whole, and the two records (which cycle independently) are never more than one
+// stamp apart, since the next stamp is written only once both have shown the last one.
 TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 {
 	constexpr uint32 Log2N = 3;
@@ -337,7 +337,7 @@ TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 				const FLinearColor& V = S.derivativeSample;
 				ASSERT_TRUE(D.R == D.G && D.G == D.B && D.B == D.A) << "torn displacement texel " << Text(D);
 				ASSERT_TRUE(V.R == V.G && V.G == V.B && V.B == V.A) << "torn derivative texel " << Text(V);
-				ASSERT_TRUE(V.R == D.R || V.R == D.R - 1.0f || V.R == 0.0f) << Text(D) << " with " << Text(V);
+				ASSERT_TRUE(std::abs(V.R - D.R) <= 1.0f) << Text(D) << " with " << Text(V);
 				ASSERT_GE(D.R, LastSeen) << "copies arrive in order";
 				LastSeen = D.R;
 				bReached = D.R == float(Stamp) && V.R == float(Stamp);
