@@ -211,6 +211,7 @@ TEST_F(OceanReadback, CopyStillInFlightWaits)
 	EXPECT_EQ(CountCommands(TEXT("ReadbackTarget")), 0);
 	EXPECT_EQ(OceanDisplacementReadback.State.load(), GPUReadbackState::REQUESTED);
 	TvRenderTesting::HoldReadbackReadiness(false);
+	FlushRenderingCommands(); // the GPU has finished the copy
 	Kit->Tick(0.1f);
 	EXPECT_EQ(OceanDisplacementReadback.State.load(), GPUReadbackState::ARRIVED);
 }
