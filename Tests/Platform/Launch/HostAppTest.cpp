@@ -265,7 +265,9 @@ TEST(HostApp, AnUnknownClassInALevelIsReported)
 TEST(HostApp, TheDefaultLevelPlaysThePenguinAtThePlayerStart)
 {
 	const FString Content = FString(TESSARVANE_SOURCE_DIR) + "/Content";
-	const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content), "--frames", "10"});
+	// The project folder too: the level's ocean compiles the game's shaders from it.
+	const FHostRunCapture Run = RunHost({"--project", TESSARVANE_SOURCE_DIR, "--content", TCHAR_TO_UTF8(*Content),
+	                                     "--frames", "10"});
 	ASSERT_EQ(Run.ExitCode, 0) << (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
 	EXPECT_TRUE(Run.OutHas("level      M3_Main started"));
 	EXPECT_TRUE(Run.OutHas("(PC_PenguinPlayerController_C)"));

@@ -211,9 +211,7 @@ TEST_F(OceanReadback, CopyStillInFlightWaits)
 	EXPECT_EQ(CountCommands(TEXT("ReadbackTarget")), 0);
 	EXPECT_EQ(OceanDisplacementReadback.State.load(), GPUReadbackState::REQUESTED);
 	TvRenderTesting::HoldReadbackReadiness(false);
-	// Let the device finish the copy (a loaded machine may not have yet), so the next tick
-	// finds it ready.
-	FlushRenderingCommands();
+	FlushRenderingCommands(); // the GPU has finished the copy
 	Kit->Tick(0.1f);
 	EXPECT_EQ(OceanDisplacementReadback.State.load(), GPUReadbackState::ARRIVED);
 }
@@ -303,9 +301,8 @@ TEST(OceanSampling, NoCascadeAnswersTheQueryPoint)
 }
 
 // The render thread publishes stamped copies while the game thread samples: every texel
-// read is whole, and the two texels of a sample come from the same copy or from
-// neighbouring ones (each record's copy becomes ready on its own, so under load either
-// may be the newer one).
+// read is whole, and the two records (which cycle independently) are never more than one
+// stamp apart, since the next stamp is written only once both have shown the last one.
 TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 {
 	constexpr uint32 Log2N = 3;
@@ -341,8 +338,7 @@ TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 				const FLinearColor& V = S.derivativeSample;
 				ASSERT_TRUE(D.R == D.G && D.G == D.B && D.B == D.A) << "torn displacement texel " << Text(D);
 				ASSERT_TRUE(V.R == V.G && V.G == V.B && V.B == V.A) << "torn derivative texel " << Text(V);
-				ASSERT_TRUE(V.R == D.R || V.R == D.R - 1.0f || V.R == D.R + 1.0f || V.R == 0.0f)
-					<< Text(D) << " with " << Text(V);
+				ASSERT_TRUE(std::abs(V.R - D.R) <= 1.0f) << Text(D) << " with " << Text(V);
 				ASSERT_GE(D.R, LastSeen) << "copies arrive in order";
 				LastSeen = D.R;
 				bReached = D.R == float(Stamp) && V.R == float(Stamp);

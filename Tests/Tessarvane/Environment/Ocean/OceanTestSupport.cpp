@@ -38,7 +38,14 @@ FString SourceRoot()
 class FOceanTestEnvironment : public ::testing::Environment
 {
 public:
-	void SetUp() override { setenv("TESSARVANE_VULKAN_VALIDATION", "1", 0); }
+	void SetUp() override
+	{
+#if !defined(__SANITIZE_THREAD__)
+		// Validation layers on where installed. Not under ThreadSanitizer: the layer's own
+		// threads race on its fence records (outside our code) and would fail every run.
+		setenv("TESSARVANE_VULKAN_VALIDATION", "1", 0);
+#endif
+	}
 };
 
 ::testing::Environment* const GOceanTestEnvironment = ::testing::AddGlobalTestEnvironment(new FOceanTestEnvironment);
