@@ -145,7 +145,8 @@ TEST_F(OceanActor, FirstTickMakesEveryResourceAndRunsTheFrameInOrder)
 	Expected.Add(TEXT("ReadbackTarget"));
 	Expected.Add(TEXT("ReadbackTarget"));
 	EXPECT_EQ(OceanCommands(), Expected);
-	EXPECT_TRUE(FRenderPassLog::Get().GetEntries(ERenderLogKind::PassRejected).IsEmpty());
+	for (const FRenderLogEntry& Rejected : FRenderPassLog::Get().GetEntries(ERenderLogKind::PassRejected))
+		ADD_FAILURE() << "pass " << Rejected.Name << " rejected: " << Rejected.Message;
 
 	// The ping-pong target is cleared to transparent black before each cascade.
 	int32 PingPongClears = 0;
