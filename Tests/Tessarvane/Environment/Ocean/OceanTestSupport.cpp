@@ -40,11 +40,9 @@ class FOceanTestEnvironment : public ::testing::Environment
 public:
 	void SetUp() override
 	{
-#if !defined(__SANITIZE_THREAD__)
-		// Validation layers on where installed. Not under ThreadSanitizer: the layer's own
-		// threads race on its fence records (outside our code) and would fail every run.
+		// Validation layers on where installed (their own races are suppressed under
+		// ThreadSanitizer, like the driver's).
 		setenv("TESSARVANE_VULKAN_VALIDATION", "1", 0);
-#endif
 	}
 };
 
