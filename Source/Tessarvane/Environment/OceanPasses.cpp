@@ -26,6 +26,15 @@ FRDGTextureRef Register(FRDGBuilder& GraphBuilder, FTextureResource* Resource, c
 }
 
 bool HasRHI(const FTextureResource* Resource) { return Resource && Resource->GetTextureRHI(); }
+
+// The four spectrum targets the update pass writes and the packing pass reads.
+std::array<FTextureRenderTargetResource*, 4> SpectrumResources(const UWaveCascade& Cascade)
+{
+	return {TargetResource(Cascade.finalDisplacementXDisplacementY),
+	        TargetResource(Cascade.finalDisplacementZDerivativeXdx),
+	        TargetResource(Cascade.finalDerivativeYdxDerivativeZdx),
+	        TargetResource(Cascade.finalDerivativeYdyDerivativeZdy)};
+}
 }
 
 void UWaveCascade::EnqueueUpdateSpectrumTexture()
@@ -35,9 +44,7 @@ void UWaveCascade::EnqueueUpdateSpectrumTexture()
 	const ERHIFeatureLevel::Type FeatureLevel = OceanFeatureLevel(ownerOcean);
 	FTextureResource* Spectrum = initialSpectrumTexture->GetResource();
 	FTextureResource* WaveData = initialSpectrumWaveData->GetResource();
-	const std::array<FTextureRenderTargetResource*, 4> Outputs = {
-		TargetResource(finalDisplacementXDisplacementY), TargetResource(finalDisplacementZDerivativeXdx),
-		TargetResource(finalDerivativeYdxDerivativeZdx), TargetResource(finalDerivativeYdyDerivativeZdy)};
+	const std::array<FTextureRenderTargetResource*, 4> Outputs = SpectrumResources(*this);
 	if (!Spectrum || !WaveData || !Outputs[0] || !Outputs[1] || !Outputs[2] || !Outputs[3]) return;
 
 	FOceanUpdateSpectrumValues Values;
@@ -164,9 +171,7 @@ void UWaveCascade::EnqueueOceanFFTResultPacking()
 {
 	if (!ownerOcean) return;
 	const ERHIFeatureLevel::Type FeatureLevel = OceanFeatureLevel(ownerOcean);
-	const std::array<FTextureRenderTargetResource*, 4> Inputs = {
-		TargetResource(finalDisplacementXDisplacementY), TargetResource(finalDisplacementZDerivativeXdx),
-		TargetResource(finalDerivativeYdxDerivativeZdx), TargetResource(finalDerivativeYdyDerivativeZdy)};
+	const std::array<FTextureRenderTargetResource*, 4> Inputs = SpectrumResources(*this);
 	FTextureRenderTargetResource* Displacement = TargetResource(finalFFTDisplacement);
 	FTextureRenderTargetResource* Derivatives = TargetResource(finalFFTDerivatives);
 	FTextureRenderTargetResource* Foam = TargetResource(foamTarget);

@@ -24,12 +24,6 @@ void FOceanReadbackRecord::Reset(int32 InNumTexels)
 	for (FVector4f& Texel : Front) Texel = FVector4f(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-FVector4f FOceanReadbackRecord::ReadTexel(int32 Index) const
-{
-	std::lock_guard<std::mutex> Guard(Lock);
-	return Front.IsValidIndex(Index) ? Front[Index] : FVector4f(0.0f, 0.0f, 0.0f, 0.0f);
-}
-
 void ExecuteOceanTextureReadback(FRHICommandListImmediate& RHICmdList, FTextureRenderTargetResource* Target,
                                  FOceanReadbackRecord& Record)
 {

@@ -27,8 +27,6 @@ struct FOceanReadbackRecord
 
 	// IDLE, not valid, N² zero texels.
 	void Reset(int32 InNumTexels);
-	// The front texel at Index, or zero when out of range; takes the lock.
-	FVector4f ReadTexel(int32 Index) const;
 };
 
 extern FOceanReadbackRecord OceanDisplacementReadback;

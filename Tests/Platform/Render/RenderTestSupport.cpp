@@ -1,10 +1,8 @@
 #include "RenderTestSupport.h"
 
 #include "Modules/ShaderDirectoryMappings.h"
-#include "UObject/UObjectGlobals.h"
 
 #include <cstdlib>
-#include <cstring>
 
 IMPLEMENT_GLOBAL_SHADER(FTvTestAddConstantCS, "/TessarvaneRenderTests/Private/AddConstant.usf", "AddConstantCS",
                         SF_Compute);
@@ -34,58 +32,4 @@ public:
 ::testing::Environment* const GRenderTestEnvironment = ::testing::AddGlobalTestEnvironment(new FRenderTestEnvironment);
 }
 
-void FRenderTest::SetUp()
-{
-	SetRenderThreadMode(ERenderThreadMode::Inline);
-	FlushRenderingCommands();
-	FRenderPassLog::Get().Clear();
-	ValidationErrorsBefore = GetRHIValidationErrorCount();
-}
-
-void FRenderTest::TearDown()
-{
-	SetRenderThreadMode(ERenderThreadMode::Inline);
-	FlushRenderingCommands();
-	TvRenderTesting::HoldReadbackReadiness(false);
-	TvRenderTesting::FailNextReadbackLocks(0);
-	TvRenderTesting::SetTransientTextureFailure(nullptr);
-	EXPECT_EQ(GetRHIValidationErrorCount(), ValidationErrorsBefore) << "the Vulkan validation layers reported errors";
-}
-
 void FRenderTest::RequireDevice() { ASSERT_TRUE(RHIInit()) << *GetRHIInitError(); }
-
-UTexture2D* MakeFloatTexture(int32 SizeX, int32 SizeY, const TArray<FLinearColor>& Texels)
-{
-	UTexture2D* Texture = UTexture2D::CreateTransient(SizeX, SizeY, PF_A32B32G32R32F);
-	if (!Texture) return nullptr;
-	FByteBulkData& Bulk = Texture->GetPlatformData()->Mips[0].BulkData;
-	void* Data = Bulk.Lock(LOCK_READ_WRITE);
-	std::memcpy(Data, Texels.GetData(), static_cast<size_t>(Texels.Num()) * sizeof(FLinearColor));
-	Bulk.Unlock();
-	Texture->UpdateResource();
-	return Texture;
-}
-
-UTextureRenderTarget2D* MakeFloatTarget(int32 SizeX, int32 SizeY, const FLinearColor& Clear)
-{
-	UTextureRenderTarget2D* Target = NewObject<UTextureRenderTarget2D>();
-	Target->RenderTargetFormat = RTF_RGBA32f;
-	Target->ClearColor = Clear;
-	Target->bCanCreateUAV = true;
-	Target->InitAutoFormat(static_cast<uint32>(SizeX), static_cast<uint32>(SizeY));
-	return Target;
-}
-
-FRHITexture* RHIOf(const UTexture* Texture)
-{
-	const FTextureResource* Resource = Texture ? Texture->GetResource() : nullptr;
-	return Resource ? Resource->GetTextureRHI() : nullptr;
-}
-
-void ExpectColorNear(const FLinearColor& Actual, const FLinearColor& Expected, float Tolerance)
-{
-	EXPECT_NEAR(Actual.R, Expected.R, Tolerance);
-	EXPECT_NEAR(Actual.G, Expected.G, Tolerance);
-	EXPECT_NEAR(Actual.B, Expected.B, Tolerance);
-	EXPECT_NEAR(Actual.A, Expected.A, Tolerance);
-}

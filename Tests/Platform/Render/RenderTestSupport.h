@@ -1,21 +1,13 @@
 #pragma once
-// Shared by the render layer's tests: the test shaders, a fixture that starts the device
-// and checks that the validation layers saw nothing wrong, and texture helpers.
+// Shared by the render layer's tests: the test shaders and a fixture that starts the
+// device and checks that the validation layers saw nothing wrong.
 
+#include "../../Support/RenderTestKit.h"
 #include "CoreMinimal.h"
-#include "Engine/Texture2D.h"
-#include "Engine/TextureRenderTarget2D.h"
 #include "GlobalShader.h"
-#include "RHI.h"
 #include "RenderGraphBuilder.h"
 #include "RenderGraphUtils.h"
-#include "RenderPassLog.h"
-#include "RenderTesting.h"
-#include "RenderingThread.h"
 #include "ShaderParameterStruct.h"
-#include "TextureResource.h"
-
-#include <gtest/gtest.h>
 
 // The virtual directory of the tests' own shaders (Tests/Platform/Render/Shaders).
 inline constexpr const TCHAR* TestShaderDirectory = TEXT("/TessarvaneRenderTests");
@@ -97,24 +89,9 @@ public:
 	END_SHADER_PARAMETER_STRUCT()
 };
 
-// Starts every test in the inline mode with an empty pass log; afterwards drains the
-// render work, restores the hooks and expects no validation error.
-class FRenderTest : public ::testing::Test
+class FRenderTest : public FRenderTestFixture
 {
 protected:
-	void SetUp() override;
-	void TearDown() override;
-
 	// Starts the device (failing the test without one).
 	void RequireDevice();
-
-	int32 ValidationErrorsBefore = 0;
 };
-
-// A 32-bit float texture made from texels (row after row), uploaded.
-UTexture2D* MakeFloatTexture(int32 SizeX, int32 SizeY, const TArray<FLinearColor>& Texels);
-// An RTF_RGBA32f render target with unordered access, filled with Clear.
-UTextureRenderTarget2D* MakeFloatTarget(int32 SizeX, int32 SizeY, const FLinearColor& Clear);
-FRHITexture* RHIOf(const UTexture* Texture);
-
-void ExpectColorNear(const FLinearColor& Actual, const FLinearColor& Expected, float Tolerance = 1e-5f);

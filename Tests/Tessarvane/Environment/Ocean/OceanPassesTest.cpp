@@ -34,7 +34,7 @@ AOcean* MakeFftOcean(uint32 Log2N, uint32 Iterations)
 	Ocean->scaleAsPowerOf2 = Log2N;
 	Ocean->iterationBreakNum = Iterations;
 	Ocean->GenerateButterflyTexture();
-	Ocean->FFTPingPongTarget = MakeOceanFloatTarget(1 << Log2N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+	Ocean->FFTPingPongTarget = MakeFloatTarget(1 << Log2N, 1 << Log2N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 	return Ocean;
 }
 
@@ -94,7 +94,7 @@ TEST_F(OceanPasses, FullRunMatchesADirectInverseDft)
 		const int32 N = 1 << Log2N;
 		AOcean* Ocean = MakeFftOcean(Log2N, 2 * Log2N + 1);
 		const FTexels Input = RandomTexels(N * N, 17 + Log2N);
-		UTextureRenderTarget2D* T = MakeOceanFloatTarget(N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+		UTextureRenderTarget2D* T = MakeFloatTarget(N, N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 		FillTarget(T, Input);
 		Ocean->RunIFFTStages(T);
 		const FTexels Out = TvRenderTesting::ReadTexturePixels(T);
@@ -133,7 +133,7 @@ TEST_F(OceanPasses, CappedRunsAlternateBetweenTextureAndPingPong)
 		AOcean* Ocean = MakeFftOcean(Log2N, Iterations);
 		const FTexels Input = RandomTexels(N * N, 100 + Iterations);
 		const FTexels PingPongStart = RandomTexels(N * N, 200 + Iterations);
-		UTextureRenderTarget2D* T = MakeOceanFloatTarget(N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+		UTextureRenderTarget2D* T = MakeFloatTarget(N, N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 		FillTarget(T, Input);
 		FillTarget(Ocean->FFTPingPongTarget, PingPongStart);
 		FRenderPassLog::Get().Clear();
@@ -176,7 +176,7 @@ TEST_F(OceanPasses, CappedRunsAlternateBetweenTextureAndPingPong)
 TEST_F(OceanPasses, ZeroIterationsEnqueueNothing)
 {
 	AOcean* Ocean = MakeFftOcean(4, 0);
-	UTextureRenderTarget2D* T = MakeOceanFloatTarget(16, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+	UTextureRenderTarget2D* T = MakeFloatTarget(16, 16, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 	FRenderPassLog::Get().Clear();
 	Ocean->RunIFFTStages(T);
 	FlushRenderingCommands();
@@ -187,7 +187,7 @@ TEST_F(OceanPasses, ZeroIterationsEnqueueNothing)
 TEST_F(OceanPasses, TinyTexturesDispatchNothing)
 {
 	AOcean* Ocean = MakeFftOcean(2, 1);
-	UTextureRenderTarget2D* T = MakeOceanFloatTarget(4, FLinearColor(1.0f, 2.0f, 3.0f, 4.0f));
+	UTextureRenderTarget2D* T = MakeFloatTarget(4, 4, FLinearColor(1.0f, 2.0f, 3.0f, 4.0f));
 	FRenderPassLog::Get().Clear();
 	Ocean->RunIFFTStages(T);
 	FlushRenderingCommands();

@@ -308,8 +308,8 @@ TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 	constexpr uint32 Log2N = 3;
 	constexpr int32 N = 1 << Log2N;
 	AOcean* Ocean = MakeSamplingOcean(Log2N, 250.0);
-	UTextureRenderTarget2D* Displacement = MakeOceanFloatTarget(N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
-	UTextureRenderTarget2D* Derivatives = MakeOceanFloatTarget(N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+	UTextureRenderTarget2D* Displacement = MakeFloatTarget(N, N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+	UTextureRenderTarget2D* Derivatives = MakeFloatTarget(N, N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 	SetRenderThreadMode(ERenderThreadMode::Threaded);
 
 	int64 Samples = 0;

@@ -51,10 +51,10 @@ TEST_F(OceanShaderMath, SpectrumUpdateFollowsItsFormula)
 		W.B = 1.0f / std::sqrt(W.R * W.R + W.G * W.G);
 		W.A = std::abs(W.A) * 3.0f;
 	}
-	UTexture2D* SpectrumTexture = MakeOceanFloatTexture(N, N, Spectrum);
-	UTexture2D* WaveTexture = MakeOceanFloatTexture(N, N, Wave);
+	UTexture2D* SpectrumTexture = MakeFloatTexture(N, N, Spectrum);
+	UTexture2D* WaveTexture = MakeFloatTexture(N, N, Wave);
 	UTextureRenderTarget2D* Out[4];
-	for (UTextureRenderTarget2D*& Target : Out) Target = MakeOceanFloatTarget(N, FLinearColor(9.0f, 9.0f, 9.0f, 9.0f));
+	for (UTextureRenderTarget2D*& Target : Out) Target = MakeFloatTarget(N, N, FLinearColor(9.0f, 9.0f, 9.0f, 9.0f));
 
 	FOceanUpdateSpectrumValues Values;
 	Values.Time = 1.75;
@@ -155,12 +155,12 @@ TEST_F(OceanShaderMath, PackingAndFoamAccumulation)
 	UTextureRenderTarget2D* InTargets[4];
 	for (int32 I = 0; I < 4; ++I)
 	{
-		InTargets[I] = MakeOceanFloatTarget(N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+		InTargets[I] = MakeFloatTarget(N, N, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 		FillTarget(InTargets[I], Inputs[I]);
 	}
-	UTextureRenderTarget2D* Displacement = MakeOceanFloatTarget(N, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
-	UTextureRenderTarget2D* Derivatives = MakeOceanFloatTarget(N, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
-	UTextureRenderTarget2D* Foam = MakeOceanFloatTarget(N, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
+	UTextureRenderTarget2D* Displacement = MakeFloatTarget(N, N, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
+	UTextureRenderTarget2D* Derivatives = MakeFloatTarget(N, N, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
+	UTextureRenderTarget2D* Foam = MakeFloatTarget(N, N, FLinearColor(0.0f, 0.0f, 0.0f, 1.0f));
 	FTexels PreviousFoam = RandomField(N * N, 50, 1.0f);
 	for (FLinearColor& F : PreviousFoam) F.R = std::abs(F.R);
 	FillTarget(Foam, PreviousFoam);
@@ -190,9 +190,9 @@ TEST_F(OceanShaderMath, PackingAndFoamAccumulation)
 		{
 			const FLinearColor In[4] = {Inputs[0][I], Inputs[1][I], Inputs[2][I], Inputs[3][I]};
 			const FPackingExpectation E = ExpectedPacking(In, PreviousFoam[I].R, Values);
-			ExpectOceanColorNear(D[I], E.Displacement, 1e-5f);
-			ExpectOceanColorNear(R[I], E.Derivatives, 1e-5f);
-			ExpectOceanColorNear(F[I], E.Foam, 1e-5f);
+			ExpectColorNear(D[I], E.Displacement, 1e-5f);
+			ExpectColorNear(R[I], E.Derivatives, 1e-5f);
+			ExpectColorNear(F[I], E.Foam, 1e-5f);
 			if (Frame == 0) Folded += E.Foam.G < 0.3f ? 1 : 0;
 			PreviousFoam[I].R = F[I].R;
 		}

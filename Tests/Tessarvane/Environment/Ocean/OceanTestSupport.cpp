@@ -4,12 +4,9 @@
 #include "Misc/Paths.h"
 #include "Modules/ShaderDirectoryMappings.h"
 #include "GlobalShader.h"
-#include "RHI.h"
 #include "RenderGraphBuilder.h"
 #include "RenderGraphUtils.h"
 #include "ShaderParameterStruct.h"
-#include "TextureResource.h"
-#include "UObject/UObjectGlobals.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,28 +51,16 @@ void FOceanGpuTest::SetUp()
 	AddShaderSourceDirectoryMapping(TEXT("/TessarvaneShaders"), SourceRoot() / TEXT("Shaders"));
 	AddShaderSourceDirectoryMapping(TEXT("/TessarvaneOceanTests"),
 	                                SourceRoot() / TEXT("Tests/Tessarvane/Environment/Ocean/Shaders"));
-	SetRenderThreadMode(ERenderThreadMode::Inline);
-	FlushRenderingCommands();
-	FRenderPassLog::Get().Clear();
+	FRenderTestFixture::SetUp();
 	ASSERT_TRUE(RHIInit()) << *GetRHIInitError();
 	ValidationErrorsBefore = GetRHIValidationErrorCount();
 }
 
-void FOceanGpuTest::TearDown()
-{
-	SetRenderThreadMode(ERenderThreadMode::Inline);
-	FlushRenderingCommands();
-	TvRenderTesting::HoldReadbackReadiness(false);
-	TvRenderTesting::FailNextReadbackLocks(0);
-	TvRenderTesting::SetTransientTextureFailure(nullptr);
-	EXPECT_EQ(GetRHIValidationErrorCount(), ValidationErrorsBefore) << "the Vulkan validation layers reported errors";
-}
-
 void FillTarget(UTextureRenderTarget2D* Target, const TArray<FLinearColor>& Texels)
 {
-	UTexture2D* Source = MakeOceanFloatTexture(Target->SizeX, Target->SizeY, Texels);
-	FRHITexture* In = OceanRHIOf(Source);
-	FRHITexture* Out = OceanRHIOf(Target);
+	UTexture2D* Source = MakeFloatTexture(Target->SizeX, Target->SizeY, Texels);
+	FRHITexture* In = RHIOf(Source);
+	FRHITexture* Out = RHIOf(Target);
 	ASSERT_NE(In, nullptr);
 	ASSERT_NE(Out, nullptr);
 	const FIntVector Groups(Target->SizeX / 8, Target->SizeY / 8, 1);
@@ -91,42 +76,6 @@ void FillTarget(UTextureRenderTarget2D* Target, const TArray<FLinearColor>& Texe
 			FComputeShaderUtils::AddPass(GraphBuilder, RDG_EVENT_NAME("OceanTestFill"), Shader, Parameters, Groups);
 			GraphBuilder.Execute();
 		});
-}
-
-UTexture2D* MakeOceanFloatTexture(int32 SizeX, int32 SizeY, const TArray<FLinearColor>& Texels)
-{
-	UTexture2D* Texture = UTexture2D::CreateTransient(SizeX, SizeY, PF_A32B32G32R32F);
-	if (!Texture) return nullptr;
-	FByteBulkData& Bulk = Texture->GetPlatformData()->Mips[0].BulkData;
-	void* Data = Bulk.Lock(LOCK_READ_WRITE);
-	std::memcpy(Data, static_cast<const void*>(Texels.GetData()), static_cast<size_t>(Texels.Num()) * sizeof(FLinearColor));
-	Bulk.Unlock();
-	Texture->UpdateResource();
-	return Texture;
-}
-
-UTextureRenderTarget2D* MakeOceanFloatTarget(int32 Size, const FLinearColor& Clear)
-{
-	UTextureRenderTarget2D* Target = NewObject<UTextureRenderTarget2D>();
-	Target->RenderTargetFormat = RTF_RGBA32f;
-	Target->ClearColor = Clear;
-	Target->bCanCreateUAV = true;
-	Target->InitAutoFormat(static_cast<uint32>(Size), static_cast<uint32>(Size));
-	return Target;
-}
-
-void ExpectOceanColorNear(const FLinearColor& Actual, const FLinearColor& Expected, float Tolerance)
-{
-	EXPECT_NEAR(Actual.R, Expected.R, Tolerance);
-	EXPECT_NEAR(Actual.G, Expected.G, Tolerance);
-	EXPECT_NEAR(Actual.B, Expected.B, Tolerance);
-	EXPECT_NEAR(Actual.A, Expected.A, Tolerance);
-}
-
-FRHITexture* OceanRHIOf(const UTexture* Texture)
-{
-	const FTextureResource* Resource = Texture ? Texture->GetResource() : nullptr;
-	return Resource ? Resource->GetTextureRHI() : nullptr;
 }
 
 TArray<FLinearColor> CpuTexels(UTexture2D* Texture)

@@ -1,37 +1,24 @@
 #pragma once
 // Shared by the ocean's tests: a fixture on the Vulkan device with the game's shader
 // directory mapped, texture helpers and a CPU reference of the inverse DFT.
+#include "../../../Support/RenderTestKit.h"
 #include "CoreMinimal.h"
-#include "Engine/Texture2D.h"
-#include "Engine/TextureRenderTarget2D.h"
 #include "Environment/Ocean.h"
-#include "Math/Color.h"
-#include "RenderPassLog.h"
-#include "RenderTesting.h"
-#include "RenderingThread.h"
-
-#include <gtest/gtest.h>
 
 #include <complex>
 #include <vector>
 
-class FOceanGpuTest : public ::testing::Test
+// Maps the game's and the tests' shader directories and requires the device.
+class FOceanGpuTest : public FRenderTestFixture
 {
 protected:
 	void SetUp() override;
-	void TearDown() override;
-
-	int32 ValidationErrorsBefore = 0;
 };
 
 // Copies texels (row after row) into a float render target on the GPU; the size is a
 // multiple of 8.
 void FillTarget(UTextureRenderTarget2D* Target, const TArray<FLinearColor>& Texels);
 
-UTexture2D* MakeOceanFloatTexture(int32 SizeX, int32 SizeY, const TArray<FLinearColor>& Texels);
-UTextureRenderTarget2D* MakeOceanFloatTarget(int32 Size, const FLinearColor& Clear);
-void ExpectOceanColorNear(const FLinearColor& Actual, const FLinearColor& Expected, float Tolerance);
-FRHITexture* OceanRHIOf(const UTexture* Texture);
 // The texels of a CPU-written float texture, row after row.
 TArray<FLinearColor> CpuTexels(UTexture2D* Texture);
 
