@@ -62,16 +62,15 @@ FIniFile Parse(const FString& Text)
 {
 	FIniFile File;
 	TArray<FString> Lines;
-	const FString& Rest = Text;
 	// Split on '\n' keeping empty lines; a '\r' before it belongs to the line ending.
 	int32 Start = 0;
-	for (int32 i = 0; i <= Rest.Len(); ++i)
+	for (int32 i = 0; i <= Text.Len(); ++i)
 	{
-		if (i == Rest.Len() || Rest[i] == '\n')
+		if (i == Text.Len() || Text[i] == '\n')
 		{
-			FString Line = Rest.Mid(Start, i - Start);
+			FString Line = Text.Mid(Start, i - Start);
 			if (!Line.IsEmpty() && Line[Line.Len() - 1] == '\r') Line = Line.LeftChop(1);
-			if (i < Rest.Len() || !Line.IsEmpty()) Lines.Add(Line);
+			if (i < Text.Len() || !Line.IsEmpty()) Lines.Add(Line);
 			Start = i + 1;
 		}
 	}

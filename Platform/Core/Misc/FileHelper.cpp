@@ -151,10 +151,7 @@ bool AtomicReplace(const TCHAR* Filename, const uint8* Prefix, size_t PrefixSize
 	}
 	return true;
 }
-}
 
-namespace
-{
 FString DecodeText(const uint8* Buffer, size_t N)
 {
 	if (!Buffer || N == 0) return FString();

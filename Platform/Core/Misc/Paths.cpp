@@ -1,5 +1,7 @@
 #include "Misc/Paths.h"
 
+#include "HAL/PlatformFileManager.h"
+
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -43,15 +45,6 @@ int32 LastSeparator(const FString& Path)
 	for (int32 i = Path.Len() - 1; i >= 0; --i)
 		if (IsSeparator(Path[i])) return i;
 	return INDEX_NONE;
-}
-
-bool StatIs(const FString& Path, bool bDirectory)
-{
-	if (Path.IsEmpty()) return false;
-	std::error_code Error;
-	const auto Status = std::filesystem::status(std::filesystem::path(Path.ToStdString()), Error);
-	if (Error) return false;
-	return bDirectory ? std::filesystem::is_directory(Status) : std::filesystem::is_regular_file(Status);
 }
 }
 
@@ -99,9 +92,12 @@ void FPaths::SetProjectSavedDir(const FString& Dir)
 	S.SavedDir = WithTrailingSlash(Dir);
 }
 
-bool FPaths::FileExists(const FString& Path) { return StatIs(Path, false); }
+bool FPaths::FileExists(const FString& Path) { return FPlatformFileManager::Get().GetPlatformFile().FileExists(*Path); }
 
-bool FPaths::DirectoryExists(const FString& Path) { return StatIs(Path, true); }
+bool FPaths::DirectoryExists(const FString& Path)
+{
+	return FPlatformFileManager::Get().GetPlatformFile().DirectoryExists(*Path);
+}
 
 FString FPaths::GetCleanFilename(const FString& Path)
 {
