@@ -14,14 +14,21 @@ bool Accept(double Time, double MaxTime)
 	return Time >= 0.0 && Time <= 1.0 && Time < MaxTime;
 }
 
-void SetStartPenetrating(const FVector& Start, const FVector& Delta, FSweepContact& OutContact)
+// A sweep that starts overlapping the primitive: a contact at time 0, pushing back along
+// the sweep, when time 0 is still wanted.
+bool StartPenetrating(const FVector& Start, const FVector& Delta, double MaxTime, FSweepContact& OutContact)
 {
+	if (!Accept(0.0, MaxTime))
+	{
+		return false;
+	}
 	const FVector Back = Delta.SizeSquared() > ZeroLengthSquared ? (-Delta).GetSafeNormal() : FVector(0, 0, 1);
 	OutContact.Time = 0.0;
 	OutContact.Normal = Back;
 	OutContact.ImpactNormal = Back;
 	OutContact.ImpactPoint = Start;
 	OutContact.bStartPenetrating = true;
+	return true;
 }
 
 FVector SafeDirection(const FVector& V, const FVector& Fallback)
@@ -204,12 +211,7 @@ bool SweepAgainstSphere(const FVector& Start, const FVector& Delta, double Radiu
 		{
 			return false; // a ray leaves a solid it starts in without hitting it
 		}
-		if (!Accept(0.0, MaxTime))
-		{
-			return false;
-		}
-		SetStartPenetrating(Start, Delta, OutContact);
-		return true;
+		return StartPenetrating(Start, Delta, MaxTime, OutContact);
 	}
 	return SweepCapsuleNoPenetration(Start, Delta, Radius, Centre, Centre, SphereRadius, MaxTime, OutContact);
 }
@@ -224,12 +226,7 @@ bool SweepAgainstCapsule(const FVector& Start, const FVector& Delta, double Radi
 		{
 			return false; // a ray leaves a solid it starts in without hitting it
 		}
-		if (!Accept(0.0, MaxTime))
-		{
-			return false;
-		}
-		SetStartPenetrating(Start, Delta, OutContact);
-		return true;
+		return StartPenetrating(Start, Delta, MaxTime, OutContact);
 	}
 	return SweepCapsuleNoPenetration(Start, Delta, Radius, A, B, CapsuleRadius, MaxTime, OutContact);
 }
@@ -247,12 +244,7 @@ bool SweepAgainstBox(const FVector& Start, const FVector& Delta, double Radius, 
 		{
 			return false; // a ray leaves a solid it starts in without hitting it
 		}
-		if (!Accept(0.0, MaxTime))
-		{
-			return false;
-		}
-		SetStartPenetrating(Start, Delta, OutContact);
-		return true;
+		return StartPenetrating(Start, Delta, MaxTime, OutContact);
 	}
 
 	bool bHit = false;
@@ -351,12 +343,7 @@ bool SweepAgainstPlane(const FVector& Start, const FVector& Delta, double Radius
 	}
 	if (Height < Radius)
 	{
-		if (!Accept(0.0, MaxTime))
-		{
-			return false;
-		}
-		SetStartPenetrating(Start, Delta, OutContact);
-		return true;
+		return StartPenetrating(Start, Delta, MaxTime, OutContact);
 	}
 	const double Approach = Delta | N;
 	if (Approach >= 0.0)
@@ -391,12 +378,7 @@ bool SweepAgainstTriangle(const FVector& Start, const FVector& Delta, double Rad
 	}
 	if (Radius > 0.0 && (Start - ClosestPointOnTriangle(Start, A, B, C)).SizeSquared() < Radius * Radius)
 	{
-		if (!Accept(0.0, MaxTime))
-		{
-			return false;
-		}
-		SetStartPenetrating(Start, Delta, OutContact);
-		return true;
+		return StartPenetrating(Start, Delta, MaxTime, OutContact);
 	}
 
 	bool bHit = false;

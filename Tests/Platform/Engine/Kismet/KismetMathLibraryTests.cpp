@@ -1,3 +1,4 @@
+#include "../../Core/Math/MathTestHelpers.h"
 #include "Kismet/KismetMathLibrary.h"
 #include "Math/RotationMatrix.h"
 
@@ -11,16 +12,6 @@ namespace
 {
 constexpr double Pi = 3.141592653589793;
 constexpr double DegPerRad = 180.0 / Pi;
-
-::testing::AssertionResult Near(const FVector& A, const FVector& B, double Tolerance)
-{
-	if (std::fabs(A.X - B.X) <= Tolerance && std::fabs(A.Y - B.Y) <= Tolerance && std::fabs(A.Z - B.Z) <= Tolerance)
-	{
-		return ::testing::AssertionSuccess();
-	}
-	return ::testing::AssertionFailure() << "(" << A.X << ", " << A.Y << ", " << A.Z << ") vs (" << B.X << ", " << B.Y
-	                                     << ", " << B.Z << ")";
-}
 
 // ---- GetYawPitchFromVector ----
 
@@ -109,13 +100,13 @@ TEST(KismetMathLibraryTest, CreateVectorFromYawPitchPointsAlongTheAngles)
 	{
 		const FVector V = UKismetMathLibrary::CreateVectorFromYawPitch(Case.Yaw, Case.Pitch, Case.Length);
 		// Single-precision trigonometry: a few float ulps of the length.
-		EXPECT_TRUE(Near(V, Case.Expected, 2e-6 * (Case.Length + 1.0))) << Case.Yaw << " " << Case.Pitch;
+		EXPECT_TRUE(VectorsNear(V, Case.Expected, 2e-6 * (Case.Length + 1.0))) << Case.Yaw << " " << Case.Pitch;
 	}
 }
 
 TEST(KismetMathLibraryTest, CreateVectorFromYawPitchDefaultsToUnitLength)
 {
-	EXPECT_TRUE(Near(UKismetMathLibrary::CreateVectorFromYawPitch(30.0f, 20.0f),
+	EXPECT_TRUE(VectorsNear(UKismetMathLibrary::CreateVectorFromYawPitch(30.0f, 20.0f),
 	                 UKismetMathLibrary::CreateVectorFromYawPitch(30.0f, 20.0f, 1.0f), 0.0));
 	EXPECT_NEAR(UKismetMathLibrary::CreateVectorFromYawPitch(30.0f, 20.0f).Size(), 1.0, 1e-6);
 }
@@ -177,11 +168,11 @@ TEST(KismetMathLibraryTest, MakeRotFromXZBuildsTheFrameOfTheAxes)
 		const FVector AxisY = M.GetScaledAxis(EAxis::Y);
 		const FVector AxisZ = M.GetScaledAxis(EAxis::Z);
 		const FVector NX = Case.X.GetSafeNormal();
-		EXPECT_TRUE(Near(AxisX, NX, 1e-9));
+		EXPECT_TRUE(VectorsNear(AxisX, NX, 1e-9));
 		// Z is the part of the wanted Z square to X.
 		const FVector WantedZ = (Case.Z - NX * (Case.Z | NX)).GetSafeNormal();
-		EXPECT_TRUE(Near(AxisZ, WantedZ, 1e-9));
-		EXPECT_TRUE(Near(AxisY, AxisZ ^ AxisX, 1e-9));
+		EXPECT_TRUE(VectorsNear(AxisZ, WantedZ, 1e-9));
+		EXPECT_TRUE(VectorsNear(AxisY, AxisZ ^ AxisX, 1e-9));
 	}
 }
 
@@ -191,7 +182,7 @@ TEST(KismetMathLibraryTest, MakeRotFromXZReadsLikeTheEngineForSimpleFrames)
 	EXPECT_TRUE(UKismetMathLibrary::MakeRotFromXZ(FVector(1, 0, 1), FVector(0, 0, 1)).Equals(FRotator(45, 0, 0), 1e-9));
 	// Z along world +Y: the frame is rolled so that its right vector points down.
 	const FRotator Rolled = UKismetMathLibrary::MakeRotFromXZ(FVector(1, 0, 0), FVector(0, 1, 0));
-	EXPECT_TRUE(Near(UKismetMathLibrary::GetRightVector(Rolled), FVector(0, 0, -1), 1e-9));
+	EXPECT_TRUE(VectorsNear(UKismetMathLibrary::GetRightVector(Rolled), FVector(0, 0, -1), 1e-9));
 }
 
 TEST(KismetMathLibraryTest, MakeRotFromXZDegenerateAxesGiveAStableFrame)
@@ -205,7 +196,7 @@ TEST(KismetMathLibraryTest, MakeRotFromXZDegenerateAxesGiveAStableFrame)
 	EXPECT_TRUE(Parallel.Equals(FRotator(0, 90, 0), 1e-9));
 	const FRotator Up = UKismetMathLibrary::MakeRotFromXZ(FVector(0, 0, 1), FVector(0, 0, 1));
 	EXPECT_NEAR(Up.Pitch, 90.0, 1e-9);
-	EXPECT_TRUE(Near(FRotationMatrix(Up).GetScaledAxis(EAxis::Z), FVector(1, 0, 0), 1e-9));
+	EXPECT_TRUE(VectorsNear(FRotationMatrix(Up).GetScaledAxis(EAxis::Z), FVector(1, 0, 0), 1e-9));
 	// Not finite: as a zero X.
 	const double NaN = std::numeric_limits<double>::quiet_NaN();
 	EXPECT_FALSE(UKismetMathLibrary::MakeRotFromXZ(FVector(NaN, 0, 0), FVector(0, 0, 1)).ContainsNaN());
@@ -232,8 +223,8 @@ TEST(KismetMathLibraryTest, ForwardAndRightVectors)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_TRUE(Near(UKismetMathLibrary::GetForwardVector(Case.Rotation), Case.Forward, 1e-12));
-		EXPECT_TRUE(Near(UKismetMathLibrary::GetRightVector(Case.Rotation), Case.Right, 1e-12));
+		EXPECT_TRUE(VectorsNear(UKismetMathLibrary::GetForwardVector(Case.Rotation), Case.Forward, 1e-12));
+		EXPECT_TRUE(VectorsNear(UKismetMathLibrary::GetRightVector(Case.Rotation), Case.Right, 1e-12));
 	}
 }
 
@@ -299,7 +290,7 @@ TEST(KismetMathLibraryTest, SlerpTurnsByTheFractionOfTheAngleAndKeepsTheLength)
 	for (const FCase& Case : Cases)
 	{
 		const FVector R = UKismetMathLibrary::Vector_SlerpVectorToDirection(Case.V, Case.Direction, Case.Alpha);
-		EXPECT_TRUE(Near(R, Case.Expected, 1e-9));
+		EXPECT_TRUE(VectorsNear(R, Case.Expected, 1e-9));
 		EXPECT_NEAR(R.Size(), Case.V.Size(), 1e-9);
 	}
 }
@@ -335,8 +326,8 @@ TEST(KismetMathLibraryTest, SlerpDegenerateCases)
 	const double NaN = std::numeric_limits<double>::quiet_NaN();
 	EXPECT_EQ(UKismetMathLibrary::Vector_SlerpVectorToDirection(V, FVector(NaN, 0, 0), 0.5), V);
 	// Opposite: a level vector turns level.
-	EXPECT_TRUE(Near(UKismetMathLibrary::Vector_SlerpVectorToDirection(V, FVector(-1, 0, 0), 0.5), FVector(0, 5, 0), 1e-9));
-	EXPECT_TRUE(Near(UKismetMathLibrary::Vector_SlerpVectorToDirection(V, FVector(-1, 0, 0), 1.0), FVector(-5, 0, 0), 1e-9));
+	EXPECT_TRUE(VectorsNear(UKismetMathLibrary::Vector_SlerpVectorToDirection(V, FVector(-1, 0, 0), 0.5), FVector(0, 5, 0), 1e-9));
+	EXPECT_TRUE(VectorsNear(UKismetMathLibrary::Vector_SlerpVectorToDirection(V, FVector(-1, 0, 0), 1.0), FVector(-5, 0, 0), 1e-9));
 	// Opposite and vertical: halfway is level, length kept.
 	const FVector Half = UKismetMathLibrary::Vector_SlerpVectorToDirection(FVector(0, 0, 2), FVector(0, 0, -1), 0.5);
 	EXPECT_NEAR(Half.Z, 0.0, 1e-9);

@@ -1,3 +1,4 @@
+#include "../../Core/Math/MathTestHelpers.h"
 #include "Engine/LevelDescription.h"
 #include "Engine/World.h"
 #include "Kismet/KismetSystemLibrary.h"
@@ -11,18 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace
 {
 ::testing::AssertionResult Near(const FVector& A, const FVector& B, double Tolerance = 1e-6)
 {
-	if (std::fabs(A.X - B.X) <= Tolerance && std::fabs(A.Y - B.Y) <= Tolerance && std::fabs(A.Z - B.Z) <= Tolerance)
-	{
-		return ::testing::AssertionSuccess();
-	}
-	return ::testing::AssertionFailure() << "(" << A.X << ", " << A.Y << ", " << A.Z << ") vs (" << B.X << ", " << B.Y
-	                                     << ", " << B.Z << ")";
+	return VectorsNear(A, B, Tolerance);
 }
 
 FLevelGeometryDescription GroundPlane(double Height = 0.0)

@@ -1,3 +1,4 @@
+#include "../../Core/Math/MathTestHelpers.h"
 #include "Engine/EngineTypes.h"
 #include "Engine/LevelDescription.h"
 #include "Logging/LogMacros.h"
@@ -12,12 +13,7 @@ namespace
 {
 ::testing::AssertionResult Near(const FVector& A, const FVector& B, double Tolerance = 1e-9)
 {
-	if (std::fabs(A.X - B.X) <= Tolerance && std::fabs(A.Y - B.Y) <= Tolerance && std::fabs(A.Z - B.Z) <= Tolerance)
-	{
-		return ::testing::AssertionSuccess();
-	}
-	return ::testing::AssertionFailure() << "(" << A.X << ", " << A.Y << ", " << A.Z << ") vs (" << B.X << ", " << B.Y
-	                                     << ", " << B.Z << ")";
+	return VectorsNear(A, B, Tolerance);
 }
 
 const FCollisionSceneQuery Visibility(ECC_Visibility);

@@ -1,3 +1,4 @@
+#include "../../Core/Math/MathTestHelpers.h"
 #include "Components/SplineComponent.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,6 @@
 
 namespace
 {
-::testing::AssertionResult Near(const FVector& A, const FVector& B, double Tolerance)
-{
-	if (std::fabs(A.X - B.X) <= Tolerance && std::fabs(A.Y - B.Y) <= Tolerance && std::fabs(A.Z - B.Z) <= Tolerance)
-	{
-		return ::testing::AssertionSuccess();
-	}
-	return ::testing::AssertionFailure() << "(" << A.X << ", " << A.Y << ", " << A.Z << ") vs (" << B.X << ", " << B.Y
-	                                     << ", " << B.Z << ")";
-}
-
 FHermiteSpline Make(const TArray<FVector>& Points, bool bClosed = false)
 {
 	FHermiteSpline Spline;
@@ -31,10 +22,10 @@ TEST(HermiteSplineTest, TwoPointsAreAStraightSegmentAtConstantSpeed)
 	EXPECT_NEAR(Spline.GetLength(), 500.0, 1e-9);
 	for (const double Key : {0.0, 0.1, 0.25, 0.5, 0.9, 1.0})
 	{
-		EXPECT_TRUE(Near(Spline.GetLocationAtKey(Key), FVector(300, 400, 0) * Key, 1e-9));
+		EXPECT_TRUE(VectorsNear(Spline.GetLocationAtKey(Key), FVector(300, 400, 0) * Key, 1e-9));
 		EXPECT_NEAR(Spline.GetDistanceAtKey(Key), 500.0 * Key, 1e-9);
 		EXPECT_NEAR(Spline.GetKeyAtDistance(500.0 * Key), Key, 1e-9);
-		EXPECT_TRUE(Near(Spline.GetDerivativeAtKey(Key), FVector(300, 400, 0), 1e-9));
+		EXPECT_TRUE(VectorsNear(Spline.GetDerivativeAtKey(Key), FVector(300, 400, 0), 1e-9));
 	}
 }
 
@@ -42,23 +33,23 @@ TEST(HermiteSplineTest, TangentsAreCatmullRomWithOneSidedEnds)
 {
 	const FHermiteSpline Open = Make({FVector(0, 0, 0), FVector(100, 0, 0), FVector(100, 100, 0), FVector(0, 100, 50)});
 	ASSERT_EQ(Open.GetTangents().Num(), 4);
-	EXPECT_TRUE(Near(Open.GetTangents()[0], FVector(100, 0, 0), 0.0));
-	EXPECT_TRUE(Near(Open.GetTangents()[1], FVector(50, 50, 0), 0.0));
-	EXPECT_TRUE(Near(Open.GetTangents()[2], FVector(-50, 50, 25), 0.0));
-	EXPECT_TRUE(Near(Open.GetTangents()[3], FVector(-100, 0, 50), 0.0));
+	EXPECT_TRUE(VectorsNear(Open.GetTangents()[0], FVector(100, 0, 0), 0.0));
+	EXPECT_TRUE(VectorsNear(Open.GetTangents()[1], FVector(50, 50, 0), 0.0));
+	EXPECT_TRUE(VectorsNear(Open.GetTangents()[2], FVector(-50, 50, 25), 0.0));
+	EXPECT_TRUE(VectorsNear(Open.GetTangents()[3], FVector(-100, 0, 50), 0.0));
 	// The curve passes through its points at the whole keys.
 	for (int32 Index = 0; Index < 4; ++Index)
 	{
-		EXPECT_TRUE(Near(Open.GetLocationAtKey(Index), Open.GetPoints()[Index], 1e-12));
-		EXPECT_TRUE(Near(Open.GetDerivativeAtKey(Index), Open.GetTangents()[Index], 1e-9));
+		EXPECT_TRUE(VectorsNear(Open.GetLocationAtKey(Index), Open.GetPoints()[Index], 1e-12));
+		EXPECT_TRUE(VectorsNear(Open.GetDerivativeAtKey(Index), Open.GetTangents()[Index], 1e-9));
 	}
 
 	const FHermiteSpline Closed =
 		Make({FVector(0, 0, 0), FVector(100, 0, 0), FVector(100, 100, 0), FVector(0, 100, 50)}, true);
 	EXPECT_EQ(Closed.NumSegments(), 4);
-	EXPECT_TRUE(Near(Closed.GetTangents()[0], FVector(50, -50, -25), 0.0));
-	EXPECT_TRUE(Near(Closed.GetTangents()[3], FVector(-50, -50, 0), 0.0));
-	EXPECT_TRUE(Near(Closed.GetLocationAtKey(4.0), FVector(0, 0, 0), 1e-12));
+	EXPECT_TRUE(VectorsNear(Closed.GetTangents()[0], FVector(50, -50, -25), 0.0));
+	EXPECT_TRUE(VectorsNear(Closed.GetTangents()[3], FVector(-50, -50, 0), 0.0));
+	EXPECT_TRUE(VectorsNear(Closed.GetLocationAtKey(4.0), FVector(0, 0, 0), 1e-12));
 }
 
 TEST(HermiteSplineTest, ArcLengthOfACurveMatchesFineSampling)
@@ -101,8 +92,8 @@ TEST(HermiteSplineTest, DistancesOutsideTheSplineAreClamped)
 	EXPECT_EQ(Spline.GetKeyAtDistance(Spline.GetLength() + 50.0), 2.0);
 	EXPECT_EQ(Spline.GetKeyAtDistance(std::numeric_limits<double>::infinity()), 2.0);
 	EXPECT_EQ(Spline.GetKeyAtDistance(std::numeric_limits<double>::quiet_NaN()), 0.0);
-	EXPECT_TRUE(Near(Spline.GetLocationAtKey(-3.0), FVector(0, 0, 0), 0.0));
-	EXPECT_TRUE(Near(Spline.GetLocationAtKey(7.0), FVector(100, 100, 0), 1e-12));
+	EXPECT_TRUE(VectorsNear(Spline.GetLocationAtKey(-3.0), FVector(0, 0, 0), 0.0));
+	EXPECT_TRUE(VectorsNear(Spline.GetLocationAtKey(7.0), FVector(100, 100, 0), 1e-12));
 }
 
 TEST(HermiteSplineTest, NearestKeyOfPointsBesideTheCurve)
@@ -160,8 +151,8 @@ TEST(HermiteSplineTest, ClosedLoopOfASquare)
 	EXPECT_LT(Loop.GetLength(), 2.0 * UE_DOUBLE_PI * 50.0 * std::sqrt(2.0));
 	EXPECT_NEAR(Loop.GetLocationAtKey(0.5).Y, -12.5, 1e-9);
 	// The end meets the start, with the same tangent.
-	EXPECT_TRUE(Near(Loop.GetLocationAtKey(4.0), Loop.GetLocationAtKey(0.0), 1e-12));
-	EXPECT_TRUE(Near(Loop.GetDerivativeAtKey(4.0), Loop.GetDerivativeAtKey(0.0), 1e-9));
+	EXPECT_TRUE(VectorsNear(Loop.GetLocationAtKey(4.0), Loop.GetLocationAtKey(0.0), 1e-12));
+	EXPECT_TRUE(VectorsNear(Loop.GetDerivativeAtKey(4.0), Loop.GetDerivativeAtKey(0.0), 1e-9));
 	// Near the start from outside the last side: the nearest point is on the closing side.
 	EXPECT_GT(Loop.FindNearestKey(FVector(-20, 30, 0)), 3.0);
 }
