@@ -11,7 +11,6 @@
 #include "Particles/NiagaraSystem.h"
 #include "TimerManager.h"
 #include "UObject/UObjectGlobals.h"
-#include "UObject/WeakObjectPtr.h"
 
 #include <cmath>
 
@@ -42,14 +41,9 @@ void After(AActor* Owner, float Seconds, TFunction<void(AActor*)> Action)
 {
 	UWorld* World = Owner ? Owner->GetWorld() : nullptr;
 	if (!World) return;
-	TWeakObjectPtr<AActor> Weak(Owner);
 	FTimerHandle Handle;
-	World->GetTimerManager().SetTimer(
-		Handle,
-		[Weak, Action] {
-			if (AActor* Live = Weak.Get()) Action(Live);
-		},
-		Seconds, false);
+	World->GetTimerManager().SetTimer(Handle, FTimerDelegate::CreateWeakLambda(Owner, [Owner, Action] { Action(Owner); }),
+	                                  Seconds, false);
 }
 
 void ReleaseFlock(AActor* Flock)

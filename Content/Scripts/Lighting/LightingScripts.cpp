@@ -98,14 +98,9 @@ UClass* StormCueClass()
 			UWorld* World = Cue ? Cue->GetWorld() : nullptr;
 			if (!World) return;
 			// World time: the cue waits while the game is paused, as the blend does.
-			TWeakObjectPtr<AActor> WeakCue(Cue);
 			FTimerHandle Handle;
-			World->GetTimerManager().SetTimer(
-				Handle,
-				[WeakCue] {
-					if (AActor* Live = WeakCue.Get()) RunStormCue(Live);
-				},
-				StormCueDelaySeconds, false);
+			World->GetTimerManager().SetTimer(Handle, FTimerDelegate::CreateWeakLambda(Cue, [Cue] { RunStormCue(Cue); }),
+			                                  StormCueDelaySeconds, false);
 		});
 		return C;
 	}();

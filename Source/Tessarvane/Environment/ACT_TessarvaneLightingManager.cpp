@@ -76,8 +76,7 @@ void AACT_TessarvaneLightingManager::BeginPlay()
 {
 	Super::BeginPlay();
 	FindTaggedLights();
-	if (!_settingsSubsystem.IsValid()) ResolveLightingSettingsSubsystem();
-	USS_LightingSettings* Store = _settingsSubsystem.Get();
+	USS_LightingSettings* Store = SettingsStore();
 	if (!Store) return;
 	Store->LoadLightingSettings(BeginPlayPreset, false);
 	ApplyLightingSettings(Store->GetLightingSettings(BeginPlayPreset));
@@ -128,11 +127,16 @@ void AACT_TessarvaneLightingManager::ResolveLightingSettingsSubsystem()
 	if (GameInstance) _settingsSubsystem = GameInstance->GetSubsystem<USS_LightingSettings>();
 }
 
+USS_LightingSettings* AACT_TessarvaneLightingManager::SettingsStore()
+{
+	if (!_settingsSubsystem.IsValid()) ResolveLightingSettingsSubsystem();
+	return _settingsSubsystem.Get();
+}
+
 FST_LightingSettings AACT_TessarvaneLightingManager::LoadSettingsByName(FString name, bool inEditor)
 {
 	if (name.IsEmpty()) return FST_LightingSettings();
-	if (!_settingsSubsystem.IsValid()) ResolveLightingSettingsSubsystem();
-	USS_LightingSettings* Store = _settingsSubsystem.Get();
+	USS_LightingSettings* Store = SettingsStore();
 	if (!Store) return FST_LightingSettings();
 	const FST_LightingSettings Loaded = Store->LoadLightingSettings(name, inEditor);
 	if (!Loaded._loaded) return FST_LightingSettings();
@@ -333,8 +337,7 @@ void AACT_TessarvaneLightingManager::LoadSettings()
 void AACT_TessarvaneLightingManager::SaveSettings()
 {
 	if (_fileName.IsEmpty()) return;
-	if (!_settingsSubsystem.IsValid()) ResolveLightingSettingsSubsystem();
-	USS_LightingSettings* Store = _settingsSubsystem.Get();
+	USS_LightingSettings* Store = SettingsStore();
 	if (!Store) return;
 	Store->SaveLightingSettings(CaptureCurrentLightingSettings(), _fileName);
 }

@@ -87,6 +87,8 @@ public:
 private:
 	void FindTaggedLights();
 	void ResolveLightingSettingsSubsystem();
+	// The preset store, looked up again while there is none.
+	USS_LightingSettings* SettingsStore();
 	FST_LightingSettings LoadSettingsByName(FString name, bool inEditor);
 	void ApplyLightingSettings(const FST_LightingSettings& settings);
 	FST_LightingSettings CaptureCurrentLightingSettings();

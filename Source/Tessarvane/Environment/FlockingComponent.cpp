@@ -3,11 +3,12 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 
+// The rules ask only once the member (and the neighbour) has an owner.
 struct FFlockingOwnerPositions
 {
 	static constexpr bool bAvoidsPlayer = true;
-	static FVector OwnPosition(const UFlockingComponent& C) { return FlockingRules::ActorLocation(C.GetOwner()); }
-	static FVector NeighbourPosition(const UFlockingComponent& N) { return FlockingRules::ActorLocation(N.GetOwner()); }
+	static FVector OwnPosition(const UFlockingComponent& C) { return C.GetOwner()->GetActorLocation(); }
+	static FVector NeighbourPosition(const UFlockingComponent& N) { return N.GetOwner()->GetActorLocation(); }
 };
 
 namespace
@@ -34,7 +35,7 @@ void UFlockingComponent::TickComponent(float DeltaTime, ELevelTick TickType, FAc
 	AActor* Owner = GetOwner();
 	if (!Owner) return;
 	const FVector Step = CurrentVelocity * DeltaTime * FlockingRules::StepScale;
-	Owner->SetActorLocation(FlockingRules::ActorLocation(Owner) + Step);
+	Owner->SetActorLocation(Owner->GetActorLocation() + Step);
 	FRules::Face(*this);
 	// Debug shapes are not drawn here: there is no renderer to draw them.
 }

@@ -24,7 +24,7 @@ void UFlockingComponentHighSpeed::BeginPlay()
 {
 	Super::BeginPlay();
 	FRules::BeginPlay(*this);
-	if (AActor* Owner = GetOwner()) SimulatedPosition = FlockingRules::ActorLocation(Owner);
+	if (AActor* Owner = GetOwner()) SimulatedPosition = Owner->GetActorLocation();
 }
 
 void UFlockingComponentHighSpeed::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
@@ -42,7 +42,7 @@ void UFlockingComponentHighSpeed::TickComponent(float DeltaTime, ELevelTick Tick
 		OffsetActorWeak = OffsetActor;
 	}
 	const AActor* Frame = OffsetActorWeak.Get();
-	Owner->SetActorLocation(SimulatedPosition + (Frame ? FlockingRules::ActorLocation(Frame) : FVector::ZeroVector));
+	Owner->SetActorLocation(SimulatedPosition + (Frame ? Frame->GetActorLocation() : FVector::ZeroVector));
 	FRules::Face(*this);
 	// Debug shapes are not drawn here: there is no renderer to draw them.
 }

@@ -29,25 +29,6 @@ inline FVector Unit(const FVector& V)
 // Distances are compared as floats.
 inline float Distance(const FVector& A, const FVector& B) { return static_cast<float>((A - B).Size()); }
 
-inline FVector ActorLocation(const AActor* Actor)
-{
-	const USceneComponent* Root = Actor ? Actor->GetRootComponent() : nullptr;
-	return Root ? Root->GetComponentLocation() : FVector::ZeroVector;
-}
-
-inline FVector ActorForward(const AActor* Actor)
-{
-	const USceneComponent* Root = Actor ? Actor->GetRootComponent() : nullptr;
-	return Root ? Root->GetForwardVector() : FVector(1.0, 0.0, 0.0);
-}
-
-inline FRotator VelocityRotation(const FVector& V)
-{
-	const double Yaw = std::atan2(V.Y, V.X) * (180.0 / UE_DOUBLE_PI);
-	const double Pitch = std::atan2(V.Z, std::sqrt(V.X * V.X + V.Y * V.Y)) * (180.0 / UE_DOUBLE_PI);
-	return FRotator(Pitch, Yaw, 0.0);
-}
-
 // Comp is the component class; it befriends TRules<Comp, Policy>.
 template <class Comp, class Policy>
 struct TRules
@@ -58,7 +39,7 @@ struct TRules
 
 	static void BeginPlay(Comp& C)
 	{
-		if (AActor* Owner = C.GetOwner()) C.CurrentVelocity = ActorForward(Owner) * 400.0;
+		if (AActor* Owner = C.GetOwner()) C.CurrentVelocity = Owner->GetActorForwardVector() * 400.0;
 		C.WanderAngle = static_cast<float>(Rand15()) * RandToRadians;
 		C.RefreshFlockNeighbors();
 	}
@@ -189,7 +170,7 @@ struct TRules
 	{
 		const AActor* Player = C.PlayerToAvoid.Get();
 		if (!C.GetOwner() || !Player) return FVector::ZeroVector;
-		const FVector Away = Policy::OwnPosition(C) - ActorLocation(Player);
+		const FVector Away = Policy::OwnPosition(C) - Player->GetActorLocation();
 		const float Dist = static_cast<float>(Away.Size());
 		if (Dist > 0.1f && Dist < C.PlayerAvoidanceRadius)
 			return Unit(Away) * C.PlayerAvoidanceIntensity * (C.PlayerAvoidanceRadius * C.PlayerAvoidanceRadius / (Dist * Dist));
@@ -245,7 +226,7 @@ struct TRules
 
 	static void Face(Comp& C)
 	{
-		if (C.CurrentVelocity.SizeSquared() > 0.1) C.GetOwner()->SetActorRotation(VelocityRotation(C.CurrentVelocity));
+		if (C.CurrentVelocity.SizeSquared() > 0.1) C.GetOwner()->SetActorRotation(C.CurrentVelocity.Rotation());
 	}
 };
 } // namespace FlockingRules

@@ -28,8 +28,7 @@ void ASnowLayer::BeginPlay()
 	attachedLandscapeActor->GetCollisionHeightGrid(SizeX, SizeY, Heights);
 
 	// The mesh is built in the landscape's frame.
-	const USceneComponent* LandscapeRoot = attachedLandscapeActor->GetRootComponent();
-	SetActorLocation(LandscapeRoot ? LandscapeRoot->GetComponentLocation() : FVector::ZeroVector);
+	SetActorLocation(attachedLandscapeActor->GetActorLocation());
 
 	UDynamicMeshComponent* MeshComponent = GetDynamicMeshComponent();
 	UDynamicMesh* MeshObject = MeshComponent ? MeshComponent->GetDynamicMesh() : nullptr;

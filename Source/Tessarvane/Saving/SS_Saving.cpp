@@ -52,7 +52,6 @@ bool USS_Saving::CreateNewSlot(FString slotName, int32 slotIndex)
 {
 	FST_PerUserSaveData* Entry = FindEntry(slotIndex);
 	if (!Entry || Entry->progress != ENUM_GameProgress::NEW_GAME) return false;
-	Entry->progress = ENUM_GameProgress::NEW_GAME;
 	Entry->SaveName = slotName;
 	SaveGame();
 	return true;

@@ -13,34 +13,28 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
+namespace
+{
+const std::string PresetFolder = "Art/LightingConfigurations";
+}
+
 FLightingContentDir::FLightingContentDir()
 {
-	std::string Template = (fs::temp_directory_path() / "tv-lighting-XXXXXX").string();
-	if (char* Made = ::mkdtemp(Template.data())) Root = Made;
-	fs::create_directories(PresetDir());
-	FPaths::SetProjectContentDir(FString(Root + "/"));
+	Dir.MakeDir(PresetFolder);
+	FPaths::SetProjectContentDir(Dir.Dir());
 }
 
-FLightingContentDir::~FLightingContentDir()
-{
-	FPaths::SetProjectContentDir(FString());
-	std::error_code Error;
-	if (!Root.empty()) fs::remove_all(Root, Error);
-}
+FLightingContentDir::~FLightingContentDir() { FPaths::SetProjectContentDir(FString()); }
 
-std::string FLightingContentDir::PresetDir() const { return Root + "/Art/LightingConfigurations"; }
+std::string FLightingContentDir::PresetDir() const { return Dir.Path(PresetFolder).ToStdString(); }
 
 void FLightingContentDir::WritePreset(const std::string& Name, const std::string& Text) const
 {
-	std::ofstream(fs::path(PresetDir()) / Name, std::ios::binary) << Text;
+	Dir.Write(PresetFolder + "/" + Name, Text);
 }
 
 bool FLightingContentDir::PresetExists(const std::string& Name) const
@@ -48,11 +42,7 @@ bool FLightingContentDir::PresetExists(const std::string& Name) const
 	return fs::exists(fs::path(PresetDir()) / Name);
 }
 
-std::string FLightingContentDir::ReadPreset(const std::string& Name) const
-{
-	std::ifstream In(fs::path(PresetDir()) / Name, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
+std::string FLightingContentDir::ReadPreset(const std::string& Name) const { return Dir.Read(PresetFolder + "/" + Name); }
 
 void FLightingContentDir::RemovePreset(const std::string& Name) const
 {
@@ -62,12 +52,8 @@ void FLightingContentDir::RemovePreset(const std::string& Name) const
 
 TArray<FString> FLightingContentDir::PresetFolderEntries() const
 {
-	std::vector<std::string> Names;
-	std::error_code Error;
-	for (const auto& Entry : fs::directory_iterator(PresetDir(), Error)) Names.push_back(Entry.path().filename().string());
-	std::sort(Names.begin(), Names.end());
 	TArray<FString> Out;
-	for (const std::string& N : Names) Out.Add(FString(N));
+	for (const std::string& N : Dir.Entries(PresetFolder)) Out.Add(FString(N));
 	return Out;
 }
 

@@ -7,6 +7,8 @@
 #include "Environment/ST_LightingSettings.h"
 #include "Testing/EngineTestKit.h"
 
+#include "../../Platform/Core/Files/TempDir.h"
+
 #include <string>
 
 class AACT_TessarvaneLightingManager;
@@ -34,7 +36,7 @@ public:
 	TArray<FString> PresetFolderEntries() const;
 
 private:
-	std::string Root;
+	FTempDir Dir;
 };
 
 // What the clouds script holds and how often it was asked.

@@ -1,6 +1,7 @@
 // The default level's weather and wildlife as shipped: M3_Main loaded from the game's
 // Content folder, the rain cue turning the rain on and off, the flock circling in its box,
 // the snow layer over the snowfield, the ocean plane and what the host's timeline shows.
+#include "../ShippedLevelTest.h"
 #include "ContentScripts.h"
 #include "DynamicMesh/DynamicMesh3.h"
 #include "DynamicMesh/UDynamicMesh.h"
@@ -24,54 +25,24 @@
 
 namespace
 {
-const FString ShippedContentDir(TESSARVANE_SOURCE_DIR "/Content/");
 constexpr float Dt = 1.0f / 30.0f;
 
-class EnvironmentContentTest : public ::testing::Test
+class EnvironmentContentTest : public FShippedLevelTest
 {
 protected:
+	EnvironmentContentTest() : FShippedLevelTest(USS_LightingSettings::StaticClass()) {}
+
 	void SetUp() override
 	{
-		FPaths::SetProjectContentDir(ShippedContentDir);
-		FTessarvaneContent::Start(ShippedContentDir);
-		FHostTimelineSession::Begin();
-		FHostTimelineSession::ClearKeptEvents();
-		FHostTimelineSession::SetClock([this](int64& OutFrame, double& OutTime) {
-			OutFrame = Frame;
-			OutTime = Kit.World() ? Kit.World()->GetTimeSeconds() : 0.0;
-		});
-		FLevelDescription Level;
-		FString Error;
-		ASSERT_TRUE(FLevelFiles::LoadMap(ShippedContentDir, TEXT("M3_Main"), Level, Error)) << Error;
-		FEngineTestKitOptions Options;
-		Options.SubsystemFilter = [](UClass* Class) { return Class == USS_LightingSettings::StaticClass(); };
-		ASSERT_TRUE(Kit.Start(Level, Options)) << Kit.GetStartError();
-	}
-
-	void TearDown() override
-	{
-		Kit.Shutdown();
-		FHostTimelineSession::End();
-		FHostTimelineSession::ClearKeptEvents();
-		FTessarvaneContent::Stop();
-		FPaths::SetProjectContentDir(FString());
+		FShippedLevelTest::SetUp();
+		ASSERT_TRUE(StartMainLevel()) << Kit.GetStartError();
 	}
 
 	// Frames, each followed by the probes, as the host runs them.
 	void RunFor(float Seconds)
 	{
 		const double End = Kit.World()->GetTimeSeconds() + Seconds - 1e-4;
-		while (Kit.World()->GetTimeSeconds() < End)
-		{
-			Kit.Tick(Dt);
-			++Frame;
-			FHostFrame HostFrame;
-			HostFrame.World = Kit.World();
-			HostFrame.Frame = Frame;
-			HostFrame.Time = Kit.World()->GetTimeSeconds();
-			HostFrame.DeltaSeconds = Dt;
-			FHostTimelineSession::RunProbes(HostFrame);
-		}
+		while (Kit.World()->GetTimeSeconds() < End) Step(Dt);
 	}
 
 	bool TimelineHas(const FString& Text) const
@@ -91,8 +62,6 @@ protected:
 		return Out;
 	}
 
-	FEngineTestKit Kit;
-	int64 Frame = 0;
 };
 } // namespace
 

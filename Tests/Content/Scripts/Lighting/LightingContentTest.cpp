@@ -3,6 +3,7 @@
 // cue's blend and what the host's timeline shows of it.
 #include "Components/LightComponent.h"
 #include "Components/SkyLightComponent.h"
+#include "../ShippedLevelTest.h"
 #include "ContentScripts.h"
 #include "Engine/World.h"
 #include "Environment/ACT_TessarvaneLightingManager.h"
@@ -21,63 +22,10 @@
 
 namespace
 {
-const FString ShippedContentDir(TESSARVANE_SOURCE_DIR "/Content/");
-
-class LightingContentTest : public ::testing::Test
+class LightingContentTest : public FShippedLevelTest
 {
 protected:
-	void SetUp() override
-	{
-		FPaths::SetProjectContentDir(ShippedContentDir);
-		FTessarvaneContent::Start(ShippedContentDir);
-		FHostTimelineSession::Begin();
-		FHostTimelineSession::ClearKeptEvents();
-		FHostTimelineSession::SetClock([this](int64& OutFrame, double& OutTime) {
-			OutFrame = Frame;
-			OutTime = Kit.World() ? Kit.World()->GetTimeSeconds() : 0.0;
-		});
-	}
-
-	void TearDown() override
-	{
-		Kit.Shutdown();
-		FHostTimelineSession::End();
-		FHostTimelineSession::ClearKeptEvents();
-		FTessarvaneContent::Stop();
-		FPaths::SetProjectContentDir(FString());
-	}
-
-	bool StartLevel(const FLevelDescription& Level)
-	{
-		FEngineTestKitOptions Options;
-		Options.SubsystemFilter = [](UClass* Class) { return Class == USS_LightingSettings::StaticClass(); };
-		return Kit.Start(Level, Options);
-	}
-
-	bool StartMainLevel()
-	{
-		FLevelDescription Level;
-		FString Error;
-		if (!FLevelFiles::LoadMap(ShippedContentDir, TEXT("M3_Main"), Level, Error))
-		{
-			ADD_FAILURE() << Error;
-			return false;
-		}
-		return StartLevel(Level);
-	}
-
-	// One frame, then the probes, as the host runs them.
-	void Step(float DeltaSeconds)
-	{
-		Kit.Tick(DeltaSeconds);
-		++Frame;
-		FHostFrame HostFrame;
-		HostFrame.World = Kit.World();
-		HostFrame.Frame = Frame;
-		HostFrame.Time = Kit.World() ? Kit.World()->GetTimeSeconds() : 0.0;
-		HostFrame.DeltaSeconds = DeltaSeconds;
-		FHostTimelineSession::RunProbes(HostFrame);
-	}
+	LightingContentTest() : FShippedLevelTest(USS_LightingSettings::StaticClass()) {}
 
 	// Frames until the world clock reaches the time.
 	void StepUntil(double WorldTime, float DeltaSeconds)
@@ -144,8 +92,6 @@ protected:
 		return Preset;
 	}
 
-	FEngineTestKit Kit;
-	int64 Frame = 0;
 };
 } // namespace
 
