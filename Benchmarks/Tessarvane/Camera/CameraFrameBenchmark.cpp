@@ -10,8 +10,7 @@
 #include "GameFramework/Pawn.h"
 #include "PC_PenguinPlayerControllerParentClass.h"
 #include "Testing/EngineTestKit.h"
-#include "UObject/ReflectionBuilder.h"
-#include "UObject/UnrealType.h"
+#include "../../../Tests/Tessarvane/Camera/CameraScriptClasses.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,51 +26,26 @@ struct FBenchScript
 };
 FBenchScript Script;
 
-template <typename Sig>
-UFunction* NewSignature(UClass* Class, const TCHAR* Name, std::initializer_list<const TCHAR*> ParamNames)
-{
-	UFunction* Signature = TvReflect::NewFunctionObject(Class, Name, FUNC_Public | FUNC_BlueprintEvent);
-	TvReflect::AddSignatureParams<Sig>(Signature, ParamNames);
-	return Signature;
-}
-
-template <typename T>
-T& ResultOf(const UFunction* Function, void* Parms)
-{
-	return *Function->GetReturnProperty()->ContainerPtrToValuePtr<T>(Parms);
-}
-
 // A penguin controller answering the camera's three queries, as the content's does.
 const FString& ControllerClass()
 {
 	static const FString Path(TEXT("/Game/Bench/Camera/BP_BenchController.BP_BenchController_C"));
 	static const bool bMade = [] {
 		UClass* Class = UClass::CreateScriptClass(Path, APC_PenguinPlayerControllerParentClass::StaticClass());
-		UFunction* Primary = NewSignature<bool(FString)>(Class, TEXT("IsPrimaryMappingContext"), {TEXT("Context")});
-		Class->SetScriptFunction(
-			"IsPrimaryMappingContext",
-			[Primary](UObject*, void* Parms) {
+		CameraScriptClasses::AddCameraQueries(
+			Class,
+			[](const FString& Name) {
 				++Script.Calls;
-				const FString& Name = *Primary->GetParameters()[0]->ContainerPtrToValuePtr<FString>(Parms);
-				ResultOf<bool>(Primary, Parms) = Name.Equals(Script.Primary, ESearchCase::IgnoreCase);
+				return Name.Equals(Script.Primary, ESearchCase::IgnoreCase);
 			},
-			Primary);
-		UFunction* Waddle = NewSignature<int32()>(Class, TEXT("GetWaddleState"), {});
-		Class->SetScriptFunction(
-			"GetWaddleState",
-			[Waddle](UObject*, void* Parms) {
+			[] {
 				++Script.Calls;
-				ResultOf<int32>(Waddle, Parms) = static_cast<int32>(Script.Calls & 1) + 1;
+				return static_cast<int32>(Script.Calls & 1) + 1;
 			},
-			Waddle);
-		UFunction* PreCutscene = NewSignature<bool()>(Class, TEXT("IsPreCutscene4"), {});
-		Class->SetScriptFunction(
-			"IsPreCutscene4",
-			[PreCutscene](UObject*, void* Parms) {
+			[] {
 				++Script.Calls;
-				ResultOf<bool>(PreCutscene, Parms) = false;
-			},
-			PreCutscene);
+				return false;
+			});
 		return true;
 	}();
 	(void)bMade;
@@ -83,14 +57,10 @@ const FString& PawnClass()
 	static const FString Path(TEXT("/Game/Bench/Camera/BP_BenchPawn.BP_BenchPawn_C"));
 	static const bool bMade = [] {
 		UClass* Class = UClass::CreateScriptClass(Path, APawn::StaticClass());
-		UFunction* Root = NewSignature<UPrimitiveComponent*()>(Class, TEXT("GetPhysicsRoot"), {});
-		Class->SetScriptFunction(
-			"GetPhysicsRoot",
-			[Root](UObject*, void* Parms) {
-				++Script.Calls;
-				ResultOf<UPrimitiveComponent*>(Root, Parms) = Script.PhysicsRoot;
-			},
-			Root);
+		CameraScriptClasses::AddPhysicsRoot(Class, [] {
+			++Script.Calls;
+			return Script.PhysicsRoot;
+		});
 		return true;
 	}();
 	(void)bMade;

@@ -1,9 +1,9 @@
 #include "CameraContextTestSupport.h"
+#include "CameraScriptClasses.h"
 #include "Camera/CameraComponent.h"
 #include "Components/SceneComponent.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/PlayerController.h"
-#include "UObject/ReflectionBuilder.h"
 
 FString FCameraTestScript::PrimaryMappingContext;
 bool FCameraTestScript::bPreCutscene4 = false;
@@ -40,30 +40,27 @@ FCameraGlobalsGuard::~FCameraGlobalsGuard()
 
 UClass* GetCameraTestControllerClass()
 {
+	using namespace CameraScriptClasses;
 	static UClass* Class = [] {
 		UClass* Script = UClass::CreateScriptClass(
 			"/Game/Tests/Camera/BP_CameraTestController.BP_CameraTestController_C", APlayerController::StaticClass());
 
-		UFunction* Mapping = TvReflect::NewFunctionObject(Script, TEXT("IsPrimaryMappingContext"),
-														  FUNC_Public | FUNC_BlueprintEvent);
-		TvReflect::AddSignatureParams<bool(FString)>(Mapping, {TEXT("Name")});
+		UFunction* Mapping = NewSignature<bool(FString)>(Script, TEXT("IsPrimaryMappingContext"), {TEXT("Name")});
 		Script->SetScriptFunction(
 			"IsPrimaryMappingContext",
 			[Mapping](UObject*, void* Parms) {
 				++FCameraTestScript::MappingQueries;
 				const FString& Name = *Mapping->GetParameters()[0]->ContainerPtrToValuePtr<FString>(Parms);
-				*Mapping->GetReturnProperty()->ContainerPtrToValuePtr<bool>(Parms) =
+				ResultOf<bool>(Mapping, Parms) =
 					Name.Equals(FCameraTestScript::PrimaryMappingContext, ESearchCase::CaseSensitive);
 			},
 			Mapping);
 
-		UFunction* PreCutscene = TvReflect::NewFunctionObject(Script, TEXT("IsPreCutscene4"),
-															  FUNC_Public | FUNC_BlueprintEvent);
-		TvReflect::AddSignatureParams<bool()>(PreCutscene, {});
+		UFunction* PreCutscene = NewSignature<bool()>(Script, TEXT("IsPreCutscene4"), {});
 		Script->SetScriptFunction(
 			"IsPreCutscene4",
 			[PreCutscene](UObject*, void* Parms) {
-				*PreCutscene->GetReturnProperty()->ContainerPtrToValuePtr<bool>(Parms) = FCameraTestScript::bPreCutscene4;
+				ResultOf<bool>(PreCutscene, Parms) = FCameraTestScript::bPreCutscene4;
 			},
 			PreCutscene);
 		return Script;

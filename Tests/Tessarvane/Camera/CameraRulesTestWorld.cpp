@@ -1,14 +1,13 @@
 #include "CameraRulesTestWorld.h"
 
 #include "Camera/CameraFollowSpline.h"
+#include "CameraScriptClasses.h"
 #include "Components/PrimitiveComponent.h"
 #include "Components/SphereComponent.h"
 #include "Components/SplineComponent.h"
 #include "GameFramework/Pawn.h"
 #include "PC_PenguinPlayerControllerParentClass.h"
 #include "UObject/Class.h"
-#include "UObject/ReflectionBuilder.h"
-#include "UObject/UnrealType.h"
 
 FCameraRulesScript& CameraRulesScript()
 {
@@ -16,48 +15,22 @@ FCameraRulesScript& CameraRulesScript()
 	return Script;
 }
 
-namespace
-{
-template <typename Sig>
-UFunction* NewSignature(UClass* Class, const TCHAR* Name, std::initializer_list<const TCHAR*> ParamNames)
-{
-	UFunction* Signature = TvReflect::NewFunctionObject(Class, Name, FUNC_Public | FUNC_BlueprintEvent);
-	TvReflect::AddSignatureParams<Sig>(Signature, ParamNames);
-	return Signature;
-}
-
-template <typename T>
-T& ResultOf(const UFunction* Function, void* Parms)
-{
-	return *Function->GetReturnProperty()->ContainerPtrToValuePtr<T>(Parms);
-}
-} // namespace
-
 namespace CameraRulesClasses
 {
+using namespace CameraScriptClasses;
+
 const FString& ScriptedController()
 {
 	static const FString Path(TEXT("/Game/Tests/Camera/BP_RulesController.BP_RulesController_C"));
 	static const bool bMade = [] {
 		UClass* Class = UClass::CreateScriptClass(Path, APC_PenguinPlayerControllerParentClass::StaticClass());
-		UFunction* Primary = NewSignature<bool(FString)>(Class, TEXT("IsPrimaryMappingContext"), {TEXT("Context")});
-		Class->SetScriptFunction(
-			"IsPrimaryMappingContext",
-			[Primary](UObject*, void* Parms) {
-				const FString& Name = *Primary->GetParameters()[0]->ContainerPtrToValuePtr<FString>(Parms);
+		AddCameraQueries(
+			Class,
+			[](const FString& Name) {
 				CameraRulesScript().AskedContexts.Add(Name);
-				ResultOf<bool>(Primary, Parms) = CameraRulesScript().PrimaryContexts.Contains(Name);
+				return CameraRulesScript().PrimaryContexts.Contains(Name);
 			},
-			Primary);
-		UFunction* Waddle = NewSignature<int32()>(Class, TEXT("GetWaddleState"), {});
-		Class->SetScriptFunction(
-			"GetWaddleState", [Waddle](UObject*, void* Parms) { ResultOf<int32>(Waddle, Parms) = CameraRulesScript().WaddleState; },
-			Waddle);
-		UFunction* PreCutscene = NewSignature<bool()>(Class, TEXT("IsPreCutscene4"), {});
-		Class->SetScriptFunction(
-			"IsPreCutscene4",
-			[PreCutscene](UObject*, void* Parms) { ResultOf<bool>(PreCutscene, Parms) = CameraRulesScript().bPreCutscene4; },
-			PreCutscene);
+			[] { return CameraRulesScript().WaddleState; }, [] { return CameraRulesScript().bPreCutscene4; });
 		return true;
 	}();
 	(void)bMade;
@@ -85,14 +58,10 @@ const FString& ScriptedPawn()
 	static const FString Path(TEXT("/Game/Tests/Camera/BP_RulesPawn.BP_RulesPawn_C"));
 	static const bool bMade = [] {
 		UClass* Class = UClass::CreateScriptClass(Path, APawn::StaticClass());
-		UFunction* Root = NewSignature<UPrimitiveComponent*()>(Class, TEXT("GetPhysicsRoot"), {});
-		Class->SetScriptFunction(
-			"GetPhysicsRoot",
-			[Root](UObject*, void* Parms) {
-				++CameraRulesScript().PhysicsRootCalls;
-				ResultOf<UPrimitiveComponent*>(Root, Parms) = CameraRulesScript().PhysicsRoot;
-			},
-			Root);
+		AddPhysicsRoot(Class, [] {
+			++CameraRulesScript().PhysicsRootCalls;
+			return CameraRulesScript().PhysicsRoot;
+		});
 		return true;
 	}();
 	(void)bMade;
