@@ -3,10 +3,14 @@
 #include "RHI.h"
 #include "RenderLogs.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 DEFINE_LOG_CATEGORY(LogRHI);
@@ -34,6 +38,43 @@ FState& State()
 {
 	static FState* S = new FState;
 	return *S;
+}
+
+// The names of the shared objects loaded into the process right now.
+std::vector<std::string> LoadedObjects()
+{
+	std::vector<std::string> Names;
+	dl_iterate_phdr(
+		[](dl_phdr_info* Info, size_t, void* User) -> int
+		{
+			if (Info->dlpi_name && Info->dlpi_name[0])
+				static_cast<std::vector<std::string>*>(User)->emplace_back(Info->dlpi_name);
+			return 0;
+		},
+		&Names);
+	return Names;
+}
+
+// The loader unloads the drivers and layers it opened when the instance goes, and some
+// drivers keep allocations they never free. A leak report written after the unload cannot
+// name the driver's frames, so the report could neither be told apart from one of ours nor
+// suppressed. Everything the instance loaded therefore stays mapped until the process ends.
+void KeepLoaded(const std::vector<std::string>& Before)
+{
+	for (const std::string& Name : LoadedObjects())
+	{
+		bool bNew = true;
+		for (const std::string& Old : Before)
+			if (Old == Name)
+			{
+				bNew = false;
+				break;
+			}
+		if (!bNew) continue;
+		// RTLD_NOLOAD only takes another reference to what is mapped; RTLD_NODELETE pins it.
+		// The handle is deliberately never closed.
+		(void)dlopen(Name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+	}
 }
 
 bool EnvFlag(const char* Name)
@@ -129,7 +170,9 @@ FDevice* CreateDevice(const FRHIInitOptions& Options, FString& OutError, FString
 	InstanceInfo.ppEnabledLayerNames = Layers.data();
 	InstanceInfo.enabledExtensionCount = static_cast<uint32>(Extensions.size());
 	InstanceInfo.ppEnabledExtensionNames = Extensions.data();
+	const std::vector<std::string> LoadedBefore = LoadedObjects();
 	const VkResult InstanceResult = vkCreateInstance(&InstanceInfo, nullptr, &D->Instance);
+	KeepLoaded(LoadedBefore);
 	if (InstanceResult != VK_SUCCESS)
 	{
 		OutError = FString::Printf(TEXT("No Vulkan driver could be started (vkCreateInstance: %s). Install a Vulkan "
