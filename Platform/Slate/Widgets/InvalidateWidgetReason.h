@@ -1,0 +1,24 @@
+#pragma once
+#include "CoreTypes.h"
+
+// Why a widget asks to be laid out or painted again.
+enum class EInvalidateWidgetReason : uint8
+{
+	None = 0,
+	Layout = 1 << 0,
+	Paint = 1 << 1,
+	Volatility = 1 << 2,
+	ChildOrder = 1 << 3,
+	RenderTransform = 1 << 4,
+	Visibility = 1 << 5,
+	AttributeRegistration = 1 << 6,
+	Prepass = 1 << 7,
+};
+constexpr EInvalidateWidgetReason operator|(EInvalidateWidgetReason A, EInvalidateWidgetReason B)
+{
+	return static_cast<EInvalidateWidgetReason>(static_cast<uint8>(A) | static_cast<uint8>(B));
+}
+constexpr bool EnumHasAnyFlags(EInvalidateWidgetReason Flags, EInvalidateWidgetReason Contains)
+{
+	return (static_cast<uint8>(Flags) & static_cast<uint8>(Contains)) != 0;
+}

@@ -1,0 +1,10 @@
+#include "Widgets/SPanel.h"
+
+int32 SPanel::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+                      FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
+                      bool bParentEnabled) const
+{
+	FArrangedChildren Arranged(EVisibility::Visible);
+	ArrangeChildren(AllottedGeometry, Arranged);
+	return PaintArrangedChildren(Args, Arranged, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+}
