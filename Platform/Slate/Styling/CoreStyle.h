@@ -17,7 +17,7 @@ public:
 
 	// The style registered under the name; the type's default for an unknown name.
 	template <typename WidgetStyleType>
-	const WidgetStyleType& GetWidgetStyle(FName StyleName) const
+	const WidgetStyleType& GetWidgetStyle(FName /*StyleName*/) const
 	{
 		if constexpr (std::is_same_v<WidgetStyleType, FButtonStyle>)
 			return FButtonStyle::GetDefault();

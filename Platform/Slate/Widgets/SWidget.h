@@ -135,7 +135,7 @@ public:
 	bool HasKeyboardFocus() const;
 	bool HasUserFocus(uint32 UserIndex) const;
 	virtual FReply OnFocusReceived(const FGeometry& MyGeometry, const FFocusEvent& InFocusEvent);
-	virtual void OnFocusLost(const FFocusEvent& InFocusEvent) {}
+	virtual void OnFocusLost(const FFocusEvent& /*InFocusEvent*/) {}
 	virtual FReply OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent);
 	virtual FReply OnKeyUp(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent);
 	virtual FReply OnAnalogValueChanged(const FGeometry& MyGeometry, const FAnalogInputEvent& InAnalogInputEvent);
@@ -147,9 +147,9 @@ protected:
 	                      FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
 	                      bool bParentEnabled) const = 0;
 	// The layout pass gave the widget this geometry (before its children are arranged).
-	virtual void OnLayoutGeometry(const FGeometry& AllottedGeometry) {}
+	virtual void OnLayoutGeometry(const FGeometry& /*AllottedGeometry*/) {}
 	// The scale a child is laid out at relative to this widget.
-	virtual float GetRelativeLayoutScale(int32 ChildIndex, float LayoutScaleMultiplier) const { return 1.0f; }
+	virtual float GetRelativeLayoutScale(int32 /*ChildIndex*/, float /*LayoutScaleMultiplier*/) const { return 1.0f; }
 
 	// Paints the arranged children one after another on the same layer.
 	int32 PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren,
