@@ -33,6 +33,9 @@ struct FPlacedActorDescription
 	TArray<TPair<FString, FString>> Properties;
 	// The local player controller possesses this pawn when the level starts.
 	bool bPossessedByPlayer = false;
+	// Where the description was read ("<file>: actors[2]"), for messages; empty for levels
+	// made in code.
+	FString Source;
 
 	// Fluent set-up for tests.
 	FPlacedActorDescription& WithTag(FName Tag) { Tags.Add(Tag); return *this; }
@@ -85,6 +88,9 @@ struct FLevelDescription
 	// as the player's; empty means none.
 	FString DefaultPawnClass;
 	FTransform PlayerStart;
+	// Where the two classes were read, for messages; empty for levels made in code.
+	FString PlayerControllerSource;
+	FString DefaultPawnSource;
 
 	FLevelDescription() = default;
 	explicit FLevelDescription(const FString& InMapName) : MapName(InMapName) {}

@@ -259,7 +259,33 @@ TEST(HostApp, AnUnknownClassInALevelIsReported)
 	Content.Write("HostOdd.json", R"({ "actors": [ { "class": "/Game/Nothing/BP_Nothing.BP_Nothing_C" } ] })");
 	const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostOdd"});
 	EXPECT_EQ(Run.ExitCode, 1);
-	EXPECT_TRUE(Run.ErrHas("BP_Nothing")) << (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+	EXPECT_TRUE(Run.ErrHas(Content.MapFile("HostOdd.json") + ": actors[0]: unknown class '/Game/Nothing/BP_Nothing.BP_Nothing_C'"))
+		<< (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+}
+
+TEST(HostApp, LevelFilesThatCannotBeReadStopTheRunWithCodeOne)
+{
+	struct FCase
+	{
+		const char* Text;
+		const char* Problem;
+	};
+	const FCase Cases[] = {
+		{R"({"comment": 1e999})", ": line 1, column 13: a number beyond the range of a double"},
+		{R"({ "actors": [ { "class": "Ocean", "properties": { "scaleAsPowerOf2": 40 } } ] })",
+		 ": actors[0].properties.scaleAsPowerOf2: \"40\" is out of range"},
+		{R"({ "playerController": "Actor" })", ": playerController: player controller class 'Actor' is not"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FTempContent Content;
+		Content.Write("HostUnreadable.json", Case.Text);
+		const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostUnreadable"});
+		EXPECT_EQ(Run.ExitCode, 1) << Case.Text;
+		EXPECT_TRUE(Run.ErrHas(Content.MapFile("HostUnreadable.json") + Case.Problem))
+			<< (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+		EXPECT_FALSE(Run.OutHas("summary"));
+	}
 }
 
 TEST(HostApp, TheDefaultLevelPlaysThePenguinAtThePlayerStart)
