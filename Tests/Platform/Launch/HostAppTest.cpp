@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace
 {
 struct FProbeTestState
@@ -286,6 +289,28 @@ TEST(HostApp, LevelFilesThatCannotBeReadStopTheRunWithCodeOne)
 			<< (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
 		EXPECT_FALSE(Run.OutHas("summary"));
 	}
+}
+
+TEST(HostApp, ASaveFolderThatCannotBeWrittenIsCountedAndShownNeverClaimedSaved)
+{
+	FTempContent Content;
+	Content.Write("HostSave.json", R"({ "actors": [
+	  { "class": "/Game/Blueprints/Saving/BP_ChapterCheckpoint.BP_ChapterCheckpoint_C", "name": "Checkpoint" } ] })");
+	// A plain file where the slot's folder belongs: no process, not even root's, can save there.
+	const std::string Saved = TCHAR_TO_UTF8(*(Content.Dir() + "/Saved"));
+	std::filesystem::create_directories(Saved);
+	std::ofstream(Saved + "/SaveGames") << "not a folder";
+	const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--saved", Saved.c_str(), "--map",
+	                                     "HostSave", "--frames", "6", "--delta", "0.5"});
+	ASSERT_EQ(Run.ExitCode, 0) << (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+	EXPECT_TRUE(Run.OutHas("save       slot Save could not be created; one new entry in memory only"));
+	EXPECT_TRUE(Run.OutHas("save       checkpoint CHAPTER_1 reached: progress CHAPTER_1, checkpoint CHAPTER_1, NOT saved"))
+		<< Run.OutLine("checkpoint");
+	EXPECT_FALSE(Run.OutHas("created with one new entry"));
+	EXPECT_TRUE(Run.OutHas("warning    [LogTemp] [USS_Saving] The slot Save could not be written"));
+	EXPECT_TRUE(Run.OutHas("  diagnostics  0 on screen, 2 warnings, 0 errors")) << Run.OutLine("diagnostics");
+	EXPECT_TRUE(Run.OutHas("slot Save, user 0: progress CHAPTER_1, checkpoint CHAPTER_1 (2 saves NOT written)"))
+		<< Run.OutLine("slot Save, user 0");
 }
 
 TEST(HostApp, TheDefaultLevelPlaysThePenguinAtThePlayerStart)
