@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -115,16 +114,8 @@ private:
 	static constexpr int64 MaxOceanLog2Size = 10;
 	static constexpr int32 MaxOceanCascades = 8;
 
-	// The number the property importer reads from the text (it takes C's integer forms).
-	static bool ParseWhole(const FString& Text, int64& Out)
-	{
-		const FString S = Text.TrimStartAndEnd();
-		if (S.IsEmpty()) return false;
-		char* End = nullptr;
-		errno = 0;
-		Out = std::strtoll(*S, &End, 0);
-		return End && *End == '\0' && errno == 0;
-	}
+	// The number the property importer will read from the text.
+	static bool ParseWhole(const FString& Text, int64& Out) { return TvEngine::ParseIntegerText(Text, Out); }
 
 	bool CheckSizes()
 	{

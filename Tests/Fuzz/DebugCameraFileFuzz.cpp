@@ -1,38 +1,15 @@
 // Debug camera settings files under <Saved>/CameraDebug: the named save and a numbered one.
 // A file that loads must save and load back as the same values.
-#include "FuzzSupport.h"
+#include "FuzzGame.h"
 
 #include "Camera/SS_DebugCameraSettings.h"
-#include "JsonObjectConverter.h"
-#include "Testing/EngineTestKit.h"
 
-namespace
-{
-USS_DebugCameraSettings* Store()
-{
-	static FEngineTestKit* Kit = [] {
-		FEngineTestKitOptions Options;
-		Options.SubsystemFilter = [](UClass* Class) { return Class == USS_DebugCameraSettings::StaticClass(); };
-		auto* Made = new FEngineTestKit(); // runs until exit, as the game instance would
-		Made->Start(FLevelDescription("FuzzMap"), Options);
-		return Made;
-	}();
-	return Kit->Subsystem<USS_DebugCameraSettings>();
-}
-
-FString AsJson(const FST_DebugCameraSettings& Settings)
-{
-	FString Text;
-	FJsonObjectConverter::UStructToJsonObjectString(Settings, Text, 0, 0, 0, nullptr, false);
-	return Text;
-}
-}
+using TvFuzz::AsJson;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	TvFuzz::StartOnce();
-	USS_DebugCameraSettings* Subsystem = Store();
-	if (!Subsystem) TvFuzz::Broken("the debug camera store did not start");
+	USS_DebugCameraSettings* Subsystem = TvFuzz::StartedSubsystem<USS_DebugCameraSettings>();
 	const FString Named = TvFuzz::WriteScratchFile("Saved/CameraDebug/CameraSettings_Dovi.json", Data, Size);
 	TvFuzz::WriteScratchFile("Saved/CameraDebug/CameraSettings_7.json", Data, Size);
 

@@ -1,38 +1,15 @@
 // Lighting presets under <Content>/Art/LightingConfigurations, read as the lighting manager
 // reads them. A preset that loads must save and load back as the same values.
-#include "FuzzSupport.h"
+#include "FuzzGame.h"
 
 #include "Environment/SS_LightingSettings.h"
-#include "JsonObjectConverter.h"
-#include "Testing/EngineTestKit.h"
 
-namespace
-{
-USS_LightingSettings* Store()
-{
-	static FEngineTestKit* Kit = [] {
-		FEngineTestKitOptions Options;
-		Options.SubsystemFilter = [](UClass* Class) { return Class == USS_LightingSettings::StaticClass(); };
-		auto* Made = new FEngineTestKit(); // runs until exit, as the game instance would
-		Made->Start(FLevelDescription("FuzzMap"), Options);
-		return Made;
-	}();
-	return Kit->Subsystem<USS_LightingSettings>();
-}
-
-FString AsJson(const FST_LightingSettings& Settings)
-{
-	FString Text;
-	FJsonObjectConverter::UStructToJsonObjectString(Settings, Text, 0, 0, 0, nullptr, false);
-	return Text;
-}
-}
+using TvFuzz::AsJson;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	TvFuzz::StartOnce();
-	USS_LightingSettings* Subsystem = Store();
-	if (!Subsystem) TvFuzz::Broken("the lighting settings did not start");
+	USS_LightingSettings* Subsystem = TvFuzz::StartedSubsystem<USS_LightingSettings>();
 	TvFuzz::WriteScratchFile("Content/Art/LightingConfigurations/Fuzz", Data, Size);
 
 	const FST_LightingSettings Loaded = Subsystem->LoadLightingSettings(TEXT("Fuzz"), false);

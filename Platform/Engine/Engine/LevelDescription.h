@@ -127,6 +127,9 @@ namespace TvEngine
 {
 // Resolves a class named as a placed actor names it; null when unknown.
 UClass* ResolveClassName(const FString& ClassName);
+// Reads an integer value as ImportPropertyText does (C's forms: "12", "0x10", "-3"),
+// before an integer property truncates it to its width.
+bool ParseIntegerText(const FString& Text, int64& Out);
 // Sets one property of Object from text (see the value forms above). ResolveObject
 // maps a bare name to an object (the level's placed actors); it may be empty.
 bool ImportPropertyText(UObject* Object, const FString& PropertyName, const FString& Text, FString& OutError,
