@@ -58,21 +58,14 @@ UTexture2D* FContentTextures::LoadTexture(const FString& ContentDir, const FStri
 		       *ObjectPath);
 		return nullptr;
 	}
-	UTexture2D* Texture = NewObject<UTexture2D>(GetTransientPackage(), FName(*FSoftObjectPath(ObjectPath).GetAssetName()));
-	auto* Data = new FTexturePlatformData;
-	Data->SizeX = Width;
-	Data->SizeY = Height;
-	Data->PixelFormat = PF_B8G8R8A8;
-	FTexture2DMipMap& Mip = Data->Mips.AddDefaulted_GetRef();
-	Mip.SizeX = Width;
-	Mip.SizeY = Height;
+	UTexture2D* Texture =
+		UTexture2D::CreateTransient(Width, Height, PF_B8G8R8A8, FName(*FSoftObjectPath(ObjectPath).GetAssetName()));
+	if (!Texture) return nullptr;
 	// FColor is laid out B, G, R, A: the texel order of PF_B8G8R8A8.
 	static_assert(sizeof(FColor) == 4);
-	Mip.BulkData.SetSize(static_cast<int64>(Colors.Num()) * 4);
-	void* Texels = Mip.BulkData.Lock(LOCK_READ_WRITE);
-	std::memcpy(Texels, Colors.GetData(), static_cast<size_t>(Colors.Num()) * 4);
-	Mip.BulkData.Unlock();
-	Texture->SetPlatformData(Data);
+	FByteBulkData& Bulk = Texture->GetPlatformData()->Mips[0].BulkData;
+	std::memcpy(Bulk.Lock(LOCK_READ_WRITE), Colors.GetData(), static_cast<size_t>(Colors.Num()) * 4);
+	Bulk.Unlock();
 	Texture->UpdateResource();
 	return Texture;
 }

@@ -17,20 +17,6 @@ constexpr int32 LogoHeight = 604;
 const FVector2f DisplaySize(990.0f * 0.8f, 604.0f * 0.8f);
 constexpr float Tolerance = 1.0f / 255.0f;
 
-class LogoRenderer : public FRenderTestFixture
-{
-protected:
-	void SetUp() override
-	{
-		const char* Source = std::getenv("TESSARVANE_SOURCE_DIR");
-		const FString Root = Source ? FString(Source) : FString(TESSARVANE_SOURCE_DIR);
-		AddShaderSourceDirectoryMapping(TEXT("/TessarvaneShaders"), Root / TEXT("Shaders"));
-		FRenderTestFixture::SetUp();
-		ASSERT_TRUE(RHIInit()) << *GetRHIInitError();
-		ValidationErrorsBefore = GetRHIValidationErrorCount();
-	}
-};
-
 // An 8-bit logo texture, opaque: black left of the middle, Right on the other side.
 UTexture2D* MakeLogoTexture(const FColor& Right)
 {
@@ -46,6 +32,34 @@ UTexture2D* MakeLogoTexture(const FColor& Right)
 	Bulk.Unlock();
 	return Texture;
 }
+
+class LogoRenderer : public FRenderTestFixture
+{
+protected:
+	void SetUp() override
+	{
+		const char* Source = std::getenv("TESSARVANE_SOURCE_DIR");
+		const FString Root = Source ? FString(Source) : FString(TESSARVANE_SOURCE_DIR);
+		AddShaderSourceDirectoryMapping(TEXT("/TessarvaneShaders"), Root / TEXT("Shaders"));
+		FRenderTestFixture::SetUp();
+		ASSERT_TRUE(RHIInit()) << *GetRHIInitError();
+		ValidationErrorsBefore = GetRHIValidationErrorCount();
+	}
+
+	// A renderer made as the logo widget makes it, over a logo that is black left of the
+	// middle and Right on the other side.
+	void StartRenderer(const FColor& Right = FColor(255, 255, 255, 255))
+	{
+		Logo = MakeLogoTexture(Right);
+		ASSERT_NE(Logo, nullptr);
+		Renderer = MakeShared<FLogoRenderer>();
+		Renderer->Init(Logo, DisplaySize);
+		ASSERT_NE(Renderer->GetRenderTarget(), nullptr);
+	}
+
+	UTexture2D* Logo = nullptr;
+	TSharedPtr<FLogoRenderer> Renderer;
+};
 
 int32 CountEntries(ERenderLogKind Kind, const TCHAR* Name)
 {
@@ -96,20 +110,15 @@ TEST(LogoShaderRegistration, PixelShaderOfTheShaderModuleWithItsParametersInOrde
 
 TEST_F(LogoRenderer, InitMakesAClearedRgba8TargetRoundedUpAndKeepsTheTextureResident)
 {
-	UTexture2D* Logo = MakeLogoTexture(FColor(255, 255, 255, 255));
-	ASSERT_NE(Logo, nullptr);
-	FLogoRenderer Renderer;
-	Renderer.Init(Logo, DisplaySize);
-
-	EXPECT_EQ(Renderer.GetSourceTexture(), Logo);
+	ASSERT_NO_FATAL_FAILURE(StartRenderer());
+	EXPECT_EQ(Renderer->GetSourceTexture(), Logo);
 	EXPECT_NE(Logo->GetResource(), nullptr);
 	EXPECT_EQ(Logo->GetForceMipLevelsToBeResidentSeconds(), 300.0f);
 	EXPECT_TRUE(Logo->IsRooted());
-	EXPECT_EQ(Renderer.GetRenderSize().X, 792.0f);
-	EXPECT_EQ(Renderer.GetRenderSize().Y, 604.0f * 0.8f);
+	EXPECT_EQ(Renderer->GetRenderSize().X, 792.0f);
+	EXPECT_EQ(Renderer->GetRenderSize().Y, 604.0f * 0.8f);
 
-	UTextureRenderTarget2D* Target = Renderer.GetRenderTarget();
-	ASSERT_NE(Target, nullptr);
+	UTextureRenderTarget2D* Target = Renderer->GetRenderTarget();
 	EXPECT_EQ(Target->SizeX, 792);
 	EXPECT_EQ(Target->SizeY, 484);
 	EXPECT_EQ(Target->RenderTargetFormat, RTF_RGBA8);
@@ -129,14 +138,14 @@ TEST_F(LogoRenderer, InitMakesAClearedRgba8TargetRoundedUpAndKeepsTheTextureResi
 
 TEST_F(LogoRenderer, InitWithoutTextureOrSizeLeavesNothingToRender)
 {
-	UTexture2D* Logo = MakeLogoTexture(FColor(255, 255, 255, 255));
+	Logo = MakeLogoTexture(FColor(255, 255, 255, 255));
 	ASSERT_NE(Logo, nullptr);
 	for (const FVector2f Size : {FVector2f(0.0f, 0.0f), FVector2f(0.0001f, -0.0001f)})
 	{
-		FLogoRenderer Renderer;
-		Renderer.Init(Logo, Size);
-		EXPECT_EQ(Renderer.GetRenderTarget(), nullptr);
-		EXPECT_EQ(Renderer.GetSourceTexture(), nullptr);
+		FLogoRenderer Sized;
+		Sized.Init(Logo, Size);
+		EXPECT_EQ(Sized.GetRenderTarget(), nullptr);
+		EXPECT_EQ(Sized.GetSourceTexture(), nullptr);
 	}
 	FLogoRenderer NoTexture;
 	NoTexture.Init(nullptr, DisplaySize);
@@ -154,12 +163,9 @@ TEST_F(LogoRenderer, InitWithoutTextureOrSizeLeavesNothingToRender)
 
 TEST_F(LogoRenderer, OnePassDrawsTheDisplayRowsFromTheTextureAndLeavesTheLastRowCleared)
 {
-	UTexture2D* Logo = MakeLogoTexture(FColor(255, 255, 255, 255));
-	ASSERT_NE(Logo, nullptr);
-	FLogoRenderer Renderer;
-	Renderer.Init(Logo, DisplaySize);
+	ASSERT_NO_FATAL_FAILURE(StartRenderer());
 	FRenderPassLog::Get().Clear();
-	Renderer.EnqueueLogoRender(0.75f);
+	Renderer->EnqueueLogoRender(0.75f);
 	FlushRenderingCommands();
 
 	const TArray<FRenderLogEntry> Passes = FRenderPassLog::Get().GetEntries(ERenderLogKind::RasterPass);
@@ -180,7 +186,7 @@ TEST_F(LogoRenderer, OnePassDrawsTheDisplayRowsFromTheTextureAndLeavesTheLastRow
 	          (TArray<double>{792.0, static_cast<double>(604.0f * 0.8f)}));
 	EXPECT_TRUE(FRenderPassLog::Get().GetEntries(ERenderLogKind::PassRejected).IsEmpty());
 
-	const TArray<FLinearColor> Pixels = TvRenderTesting::ReadTexturePixels(Renderer.GetRenderTarget());
+	const TArray<FLinearColor> Pixels = TvRenderTesting::ReadTexturePixels(Renderer->GetRenderTarget());
 	ASSERT_EQ(Pixels.Num(), 792 * 484);
 	int32 Wrong = 0;
 	for (int32 Y = 0; Y < 484; ++Y)
@@ -201,15 +207,12 @@ TEST_F(LogoRenderer, OnePassDrawsTheDisplayRowsFromTheTextureAndLeavesTheLastRow
 
 TEST_F(LogoRenderer, TheShimmerMovesWithTheTimeGiven)
 {
-	UTexture2D* Logo = MakeLogoTexture(FColor(255, 255, 255, 255));
-	ASSERT_NE(Logo, nullptr);
-	FLogoRenderer Renderer;
-	Renderer.Init(Logo, DisplaySize);
+	ASSERT_NO_FATAL_FAILURE(StartRenderer());
 	TArray<TArray<FLinearColor>> Frames;
 	for (const float Time : {0.0f, 2.25f, 2.25f})
 	{
-		Renderer.EnqueueLogoRender(Time);
-		Frames.Add(TvRenderTesting::ReadTexturePixels(Renderer.GetRenderTarget()));
+		Renderer->EnqueueLogoRender(Time);
+		Frames.Add(TvRenderTesting::ReadTexturePixels(Renderer->GetRenderTarget()));
 		ASSERT_EQ(Frames.Last().Num(), 792 * 484);
 	}
 	EXPECT_NE(Frames[0], Frames[1]);
@@ -219,12 +222,8 @@ TEST_F(LogoRenderer, TheShimmerMovesWithTheTimeGiven)
 
 TEST_F(LogoRenderer, FramesQueuedFromTheGameThreadRunOnTheRenderThread)
 {
-	UTexture2D* Logo = MakeLogoTexture(FColor(40, 200, 255, 255));
-	ASSERT_NE(Logo, nullptr);
-	TSharedPtr<FLogoRenderer> Renderer = MakeShared<FLogoRenderer>();
-	Renderer->Init(Logo, DisplaySize);
+	ASSERT_NO_FATAL_FAILURE(StartRenderer(FColor(40, 200, 255, 255)));
 	UTextureRenderTarget2D* Target = Renderer->GetRenderTarget();
-	ASSERT_NE(Target, nullptr);
 	SetRenderThreadMode(ERenderThreadMode::Threaded);
 	FRenderPassLog::Get().Clear();
 	float Time = 0.0f;
