@@ -199,3 +199,25 @@ TEST_F(OceanPasses, TinyTexturesDispatchNothing)
 	ASSERT_FALSE(Out.IsEmpty());
 	EXPECT_EQ(Out[0], FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 }
+
+// A transform that cannot run every stage enqueues none of them, nor the permute: the
+// texture keeps its spectrum instead of being flipped and scaled as if transformed.
+TEST_F(OceanPasses, MissingButterflyOrPingPongEnqueuesNothing)
+{
+	for (const bool bMissingButterfly : {true, false})
+	{
+		AOcean* Ocean = MakeFftOcean(4, 17);
+		if (bMissingButterfly)
+			Ocean->butterflyTexture = nullptr;
+		else
+			Ocean->FFTPingPongTarget = nullptr;
+		const FTexels Input = RandomTexels(16 * 16, 7);
+		UTextureRenderTarget2D* T = MakeFloatTarget(16, 16, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+		FillTarget(T, Input);
+		FRenderPassLog::Get().Clear();
+		Ocean->RunIFFTStages(T);
+		FlushRenderingCommands();
+		EXPECT_TRUE(FRenderPassLog::Get().GetEntries(ERenderLogKind::ComputePass).IsEmpty()) << bMissingButterfly;
+		EXPECT_EQ(TvRenderTesting::ReadTexturePixels(T), Input) << bMissingButterfly;
+	}
+}
