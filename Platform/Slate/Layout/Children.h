@@ -136,6 +136,17 @@ public:
 		return Ref;
 	}
 	void RemoveAt(int32 Index) { Slots.RemoveAt(Index); }
+	// Removes the slot holding the widget; its index, or INDEX_NONE.
+	int32 RemoveWidget(const SWidget* Widget)
+	{
+		for (int32 i = 0; i < Slots.Num(); ++i)
+			if (Slots[i]->GetWidget().Get() == Widget)
+			{
+				Slots.RemoveAt(i);
+				return i;
+			}
+		return INDEX_NONE;
+	}
 	void Empty() { Slots.Empty(); }
 	SlotType& operator[](int32 Index) { return *Slots[Index]; }
 	const SlotType& operator[](int32 Index) const { return *Slots[Index]; }

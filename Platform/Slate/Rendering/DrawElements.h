@@ -9,6 +9,7 @@
 #include "Fonts/SlateFontInfo.h"
 #include "Layout/Clipping.h"
 #include "Math/Color.h"
+#include "Misc/EnumClassFlags.h"
 #include "Rendering/PaintGeometry.h"
 #include "Styling/SlateBrush.h"
 #include "Templates/SharedPointer.h"
@@ -28,18 +29,7 @@ enum class ESlateDrawEffect : uint8
 	IgnoreTextureAlpha = 1 << 6,
 	ReverseGamma = 1 << 7,
 };
-constexpr ESlateDrawEffect operator|(ESlateDrawEffect A, ESlateDrawEffect B)
-{
-	return static_cast<ESlateDrawEffect>(static_cast<uint8>(A) | static_cast<uint8>(B));
-}
-constexpr ESlateDrawEffect operator&(ESlateDrawEffect A, ESlateDrawEffect B)
-{
-	return static_cast<ESlateDrawEffect>(static_cast<uint8>(A) & static_cast<uint8>(B));
-}
-constexpr bool EnumHasAnyFlags(ESlateDrawEffect Flags, ESlateDrawEffect Contains)
-{
-	return (static_cast<uint8>(Flags) & static_cast<uint8>(Contains)) != 0;
-}
+ENUM_CLASS_FLAGS(ESlateDrawEffect)
 
 class FSlateDrawElement
 {

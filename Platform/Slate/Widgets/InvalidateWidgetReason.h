@@ -1,5 +1,6 @@
 #pragma once
 #include "CoreTypes.h"
+#include "Misc/EnumClassFlags.h"
 
 // Why a widget asks to be laid out or painted again.
 enum class EInvalidateWidgetReason : uint8
@@ -14,11 +15,4 @@ enum class EInvalidateWidgetReason : uint8
 	AttributeRegistration = 1 << 6,
 	Prepass = 1 << 7,
 };
-constexpr EInvalidateWidgetReason operator|(EInvalidateWidgetReason A, EInvalidateWidgetReason B)
-{
-	return static_cast<EInvalidateWidgetReason>(static_cast<uint8>(A) | static_cast<uint8>(B));
-}
-constexpr bool EnumHasAnyFlags(EInvalidateWidgetReason Flags, EInvalidateWidgetReason Contains)
-{
-	return (static_cast<uint8>(Flags) & static_cast<uint8>(Contains)) != 0;
-}
+ENUM_CLASS_FLAGS(EInvalidateWidgetReason)

@@ -24,14 +24,9 @@ SBoxPanel::FSlot& SBoxPanel::InsertSlot(int32 Index)
 
 int32 SBoxPanel::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
 {
-	for (int32 i = 0; i < Children.Num(); ++i)
-		if (Children[i].GetWidget().Get() == SlotWidget.Get())
-		{
-			Children.RemoveAt(i);
-			Invalidate(EInvalidateWidgetReason::ChildOrder);
-			return i;
-		}
-	return INDEX_NONE;
+	const int32 Index = Children.RemoveWidget(SlotWidget.Get());
+	if (Index != INDEX_NONE) Invalidate(EInvalidateWidgetReason::ChildOrder);
+	return Index;
 }
 
 void SBoxPanel::ClearChildren()

@@ -26,10 +26,8 @@ int32 SCompoundWidget::OnPaint(const FPaintArgs& Args, const FGeometry& Allotted
                                FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                                bool bParentEnabled) const
 {
-	FArrangedChildren Arranged(EVisibility::Visible);
-	ArrangeChildren(AllottedGeometry, Arranged);
 	FWidgetStyle Style = InWidgetStyle;
 	Style.BlendColorAndOpacityTint(ColorAndOpacity);
 	if (ForegroundColor.IsColorSpecified()) Style.SetForegroundColor(ForegroundColor);
-	return PaintArrangedChildren(Args, Arranged, MyCullingRect, OutDrawElements, LayerId, Style, bParentEnabled);
+	return PaintVisibleChildren(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, Style, bParentEnabled);
 }

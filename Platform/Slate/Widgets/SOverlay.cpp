@@ -36,32 +36,20 @@ SOverlay::FOverlaySlot& SOverlay::AddSlot(int32 ZOrder)
 
 bool SOverlay::RemoveSlot(const TSharedRef<SWidget>& Widget)
 {
-	for (int32 i = 0; i < Children.Num(); ++i)
-		if (Children[i].GetWidget().Get() == Widget.Get())
-		{
-			Children.RemoveAt(i);
-			Invalidate(EInvalidateWidgetReason::ChildOrder);
-			return true;
-		}
-	return false;
+	if (Children.RemoveWidget(Widget.Get()) == INDEX_NONE) return false;
+	Invalidate(EInvalidateWidgetReason::ChildOrder);
+	return true;
 }
 
 void SOverlay::RemoveSlot(int32 ZOrder)
 {
 	if (Children.Num() == 0) return;
-	if (ZOrder == INDEX_NONE)
-	{
-		Children.RemoveAt(Children.Num() - 1);
-		Invalidate(EInvalidateWidgetReason::ChildOrder);
-		return;
-	}
-	for (int32 i = 0; i < Children.Num(); ++i)
-		if (Children[i].ZOrder == ZOrder)
-		{
-			Children.RemoveAt(i);
-			Invalidate(EInvalidateWidgetReason::ChildOrder);
-			return;
-		}
+	int32 Index = ZOrder == INDEX_NONE ? Children.Num() - 1 : INDEX_NONE;
+	for (int32 i = 0; i < Children.Num() && Index == INDEX_NONE; ++i)
+		if (Children[i].ZOrder == ZOrder) Index = i;
+	if (Index == INDEX_NONE) return;
+	Children.RemoveAt(Index);
+	Invalidate(EInvalidateWidgetReason::ChildOrder);
 }
 
 void SOverlay::ClearChildren()

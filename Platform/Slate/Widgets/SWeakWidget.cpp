@@ -34,7 +34,5 @@ int32 SWeakWidget::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeom
                            FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
                            bool bParentEnabled) const
 {
-	FArrangedChildren Arranged(EVisibility::Visible);
-	ArrangeChildren(AllottedGeometry, Arranged);
-	return PaintArrangedChildren(Args, Arranged, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+	return PaintVisibleChildren(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
 }

@@ -105,6 +105,15 @@ int32 SWidget::Paint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, 
 	return Result;
 }
 
+int32 SWidget::PaintVisibleChildren(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+                                    FSlateWindowElementList& OutDrawElements, int32 LayerId,
+                                    const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	FArrangedChildren Arranged(EVisibility::Visible);
+	ArrangeChildren(AllottedGeometry, Arranged);
+	return PaintArrangedChildren(Args, Arranged, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+}
+
 int32 SWidget::PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren,
                                      const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements,
                                      int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
@@ -166,27 +175,29 @@ void SWidget::SetEnabled(TAttribute<bool> InEnabledState)
 	Invalidate(EInvalidateWidgetReason::Paint);
 }
 
+namespace
+{
+// Invalidations are counted in three groups: layout, paint and the rest.
+constexpr EInvalidateWidgetReason InvalidationGroups[3] = {
+	EInvalidateWidgetReason::Layout | EInvalidateWidgetReason::Prepass | EInvalidateWidgetReason::ChildOrder |
+		EInvalidateWidgetReason::Visibility,
+	EInvalidateWidgetReason::Paint,
+	EInvalidateWidgetReason::RenderTransform | EInvalidateWidgetReason::Volatility |
+		EInvalidateWidgetReason::AttributeRegistration,
+};
+}
+
 void SWidget::Invalidate(EInvalidateWidgetReason Reason)
 {
-	if (EnumHasAnyFlags(Reason, EInvalidateWidgetReason::Layout | EInvalidateWidgetReason::Prepass |
-	                                EInvalidateWidgetReason::ChildOrder | EInvalidateWidgetReason::Visibility))
-		++LayoutInvalidations;
-	if (EnumHasAnyFlags(Reason, EInvalidateWidgetReason::Paint)) ++PaintInvalidations;
-	if (EnumHasAnyFlags(Reason, EInvalidateWidgetReason::RenderTransform | EInvalidateWidgetReason::Volatility |
-	                                EInvalidateWidgetReason::AttributeRegistration))
-		++OtherInvalidations;
+	for (int32 Group = 0; Group < 3; ++Group)
+		if (EnumHasAnyFlags(Reason, InvalidationGroups[Group])) ++Invalidations[Group];
 }
 
 int32 SWidget::GetInvalidationCount(EInvalidateWidgetReason Reason) const
 {
 	int32 Count = 0;
-	if (EnumHasAnyFlags(Reason, EInvalidateWidgetReason::Layout | EInvalidateWidgetReason::Prepass |
-	                                EInvalidateWidgetReason::ChildOrder | EInvalidateWidgetReason::Visibility))
-		Count += LayoutInvalidations;
-	if (EnumHasAnyFlags(Reason, EInvalidateWidgetReason::Paint)) Count += PaintInvalidations;
-	if (EnumHasAnyFlags(Reason, EInvalidateWidgetReason::RenderTransform | EInvalidateWidgetReason::Volatility |
-	                                EInvalidateWidgetReason::AttributeRegistration))
-		Count += OtherInvalidations;
+	for (int32 Group = 0; Group < 3; ++Group)
+		if (EnumHasAnyFlags(Reason, InvalidationGroups[Group])) Count += Invalidations[Group];
 	return Count;
 }
 

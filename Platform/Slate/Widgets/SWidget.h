@@ -151,6 +151,10 @@ protected:
 	// The scale a child is laid out at relative to this widget.
 	virtual float GetRelativeLayoutScale(int32 /*ChildIndex*/, float /*LayoutScaleMultiplier*/) const { return 1.0f; }
 
+	// Arranges the visible children and paints them one after another on the layer.
+	int32 PaintVisibleChildren(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	                           FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle,
+	                           bool bParentEnabled) const;
 	// Paints the arranged children one after another on the same layer.
 	int32 PaintArrangedChildren(const FPaintArgs& Args, const FArrangedChildren& ArrangedChildren,
 	                            const FSlateRect& MyCullingRect, FSlateWindowElementList& OutDrawElements, int32 LayerId,
@@ -179,8 +183,7 @@ private:
 	bool bIsHovered = false;
 	bool bIsDirectlyHovered = false;
 	TWeakPtr<SWidget> ParentWidgetPtr;
-	int32 LayoutInvalidations = 0;
-	int32 PaintInvalidations = 0;
-	int32 OtherInvalidations = 0;
+	// Layout, paint, other.
+	int32 Invalidations[3] = {0, 0, 0};
 	TArray<TSharedRef<FActiveTimerHandle>> ActiveTimers;
 };

@@ -75,11 +75,10 @@ int32 SButton::OnPaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry
 	                          InWidgetStyle.GetColorAndOpacityTint();
 	FSlateDrawElement::MakeBox(OutDrawElements, LayerId, AllottedGeometry.ToPaintGeometry(), Brush, ESlateDrawEffect::None,
 	                           Tint);
-	FArrangedChildren Arranged(EVisibility::Visible);
-	ArrangeChildren(AllottedGeometry, Arranged);
 	FWidgetStyle ContentStyle = InWidgetStyle;
 	ContentStyle.SetForegroundColor(GetForeground());
-	return PaintArrangedChildren(Args, Arranged, MyCullingRect, OutDrawElements, LayerId + 1, ContentStyle, bParentEnabled);
+	return PaintVisibleChildren(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId + 1, ContentStyle,
+	                            bParentEnabled);
 }
 
 FReply SButton::ExecuteOnClick()

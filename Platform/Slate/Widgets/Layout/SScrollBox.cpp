@@ -36,14 +36,9 @@ SScrollBox::FSlot& SScrollBox::AddSlot()
 
 int32 SScrollBox::RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove)
 {
-	for (int32 i = 0; i < Children.Num(); ++i)
-		if (Children[i].GetWidget().Get() == WidgetToRemove.Get())
-		{
-			Children.RemoveAt(i);
-			Invalidate(EInvalidateWidgetReason::ChildOrder);
-			return i;
-		}
-	return INDEX_NONE;
+	const int32 Index = Children.RemoveWidget(WidgetToRemove.Get());
+	if (Index != INDEX_NONE) Invalidate(EInvalidateWidgetReason::ChildOrder);
+	return Index;
 }
 
 void SScrollBox::ClearChildren()
