@@ -3,6 +3,11 @@
 #include "Layout/ArrangedChildren.h"
 #include "Widgets/SWidget.h"
 
+void TvSlate::InvalidateChildOrder(SWidget* Owner)
+{
+	if (Owner) Owner->Invalidate(EInvalidateWidgetReason::ChildOrder);
+}
+
 namespace
 {
 bool IsNullWidget(const TSharedRef<SWidget>& Widget) { return Widget.Get() == SNullWidget::NullWidget.Get(); }

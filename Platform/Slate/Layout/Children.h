@@ -13,6 +13,12 @@
 
 class SWidget;
 
+namespace TvSlate
+{
+// Tells the owner of a list of slots that its children changed.
+void InvalidateChildOrder(SWidget* Owner);
+}
+
 class FChildren
 {
 public:
@@ -117,6 +123,7 @@ private:
 };
 
 // The slots of a panel, in order. Slots keep their address while they are in the list.
+// Every change of the list invalidates the owner's child order.
 template <typename SlotType>
 class TPanelChildren : public FChildren
 {
@@ -133,21 +140,31 @@ public:
 		SlotType& Ref = *Owned;
 		Ref.SetOwner(Owner);
 		Slots.Insert(std::move(Owned), Index);
+		TvSlate::InvalidateChildOrder(Owner);
 		return Ref;
 	}
-	void RemoveAt(int32 Index) { Slots.RemoveAt(Index); }
+	void RemoveAt(int32 Index)
+	{
+		Slots.RemoveAt(Index);
+		TvSlate::InvalidateChildOrder(Owner);
+	}
 	// Removes the slot holding the widget; its index, or INDEX_NONE.
 	int32 RemoveWidget(const SWidget* Widget)
 	{
 		for (int32 i = 0; i < Slots.Num(); ++i)
 			if (Slots[i]->GetWidget().Get() == Widget)
 			{
-				Slots.RemoveAt(i);
+				RemoveAt(i);
 				return i;
 			}
 		return INDEX_NONE;
 	}
-	void Empty() { Slots.Empty(); }
+	void Empty()
+	{
+		if (Slots.IsEmpty()) return;
+		Slots.Empty();
+		TvSlate::InvalidateChildOrder(Owner);
+	}
 	SlotType& operator[](int32 Index) { return *Slots[Index]; }
 	const SlotType& operator[](int32 Index) const { return *Slots[Index]; }
 

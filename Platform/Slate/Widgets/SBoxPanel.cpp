@@ -17,24 +17,12 @@ void SVerticalBox::Construct(const FArguments& InArgs) { AddSlots(const_cast<FAr
 SBoxPanel::FSlot& SBoxPanel::InsertSlot(int32 Index)
 {
 	if (Index < 0 || Index > Children.Num()) Index = Children.Num();
-	FSlot& Slot = Children.Insert(FSlot(), Index);
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return Slot;
+	return Children.Insert(FSlot(), Index);
 }
 
-int32 SBoxPanel::RemoveSlot(const TSharedRef<SWidget>& SlotWidget)
-{
-	const int32 Index = Children.RemoveWidget(SlotWidget.Get());
-	if (Index != INDEX_NONE) Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return Index;
-}
+int32 SBoxPanel::RemoveSlot(const TSharedRef<SWidget>& SlotWidget) { return Children.RemoveWidget(SlotWidget.Get()); }
 
-void SBoxPanel::ClearChildren()
-{
-	if (Children.Num() == 0) return;
-	Children.Empty();
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-}
+void SBoxPanel::ClearChildren() { Children.Empty(); }
 
 FVector2D SBoxPanel::ComputeDesiredSize(float) const
 {

@@ -30,16 +30,10 @@ SOverlay::FOverlaySlot& SOverlay::AddSlot(int32 ZOrder)
 	}
 	FOverlaySlot& S = Children.Insert(FOverlaySlot(), Index);
 	S.ZOrder = ZOrder;
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
 	return S;
 }
 
-bool SOverlay::RemoveSlot(const TSharedRef<SWidget>& Widget)
-{
-	if (Children.RemoveWidget(Widget.Get()) == INDEX_NONE) return false;
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return true;
-}
+bool SOverlay::RemoveSlot(const TSharedRef<SWidget>& Widget) { return Children.RemoveWidget(Widget.Get()) != INDEX_NONE; }
 
 void SOverlay::RemoveSlot(int32 ZOrder)
 {
@@ -47,17 +41,10 @@ void SOverlay::RemoveSlot(int32 ZOrder)
 	int32 Index = ZOrder == INDEX_NONE ? Children.Num() - 1 : INDEX_NONE;
 	for (int32 i = 0; i < Children.Num() && Index == INDEX_NONE; ++i)
 		if (Children[i].ZOrder == ZOrder) Index = i;
-	if (Index == INDEX_NONE) return;
-	Children.RemoveAt(Index);
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
+	if (Index != INDEX_NONE) Children.RemoveAt(Index);
 }
 
-void SOverlay::ClearChildren()
-{
-	if (Children.Num() == 0) return;
-	Children.Empty();
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-}
+void SOverlay::ClearChildren() { Children.Empty(); }
 
 FVector2D SOverlay::ComputeDesiredSize(float) const
 {

@@ -27,25 +27,17 @@ void SScrollBox::SetStyle(const FScrollBoxStyle* InStyle)
 	Invalidate(EInvalidateWidgetReason::Paint);
 }
 
-SScrollBox::FSlot& SScrollBox::AddSlot()
-{
-	FSlot& S = Children.Add(FSlot());
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return S;
-}
+SScrollBox::FSlot& SScrollBox::AddSlot() { return Children.Add(FSlot()); }
 
 int32 SScrollBox::RemoveSlot(const TSharedRef<SWidget>& WidgetToRemove)
 {
-	const int32 Index = Children.RemoveWidget(WidgetToRemove.Get());
-	if (Index != INDEX_NONE) Invalidate(EInvalidateWidgetReason::ChildOrder);
-	return Index;
+	return Children.RemoveWidget(WidgetToRemove.Get());
 }
 
 void SScrollBox::ClearChildren()
 {
 	Children.Empty();
 	ScrollOffset = 0.0f;
-	Invalidate(EInvalidateWidgetReason::ChildOrder);
 }
 
 float SScrollBox::GetContentExtent() const
