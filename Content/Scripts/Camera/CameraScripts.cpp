@@ -119,12 +119,37 @@ void SwitchCameraAsScripted(AACT_TessarvaneCameraManager* Manager, const FScript
 	                      FVector::ZeroVector);
 }
 
-// The look stick of the run: a slow sweep while waddling, still otherwise.
+// The look stick of the run: a slow sweep while waddling, still otherwise (unless the
+// player looks around).
 FVector2D ScriptedLookInput(double Seconds)
 {
 	const double T = std::fmod(Seconds, RunSeconds);
 	if (T < 1.0 || T >= 2.8) return FVector2D(0.0, 0.0);
 	return FVector2D(0.5 * std::sin(2.0 * T), 0.2 * std::cos(T));
+}
+
+// Look input below this on both stick axes is the stick at rest.
+constexpr float LookStickDeadZone = 0.15f;
+// Mouse look: stick units per pixel moved.
+constexpr float MouseLookPerPixel = 0.05f;
+
+// The player's own look input (right stick, or the mouse while the game holds it), which
+// takes over from the scripted sweep while there is some.
+bool PlayerLookInput(const APawn* Pawn, FVector2D& OutLook)
+{
+	const APlayerController* Controller = Pawn->GetController<APlayerController>();
+	if (!Controller) return false;
+	float X = 0.0f, Y = 0.0f;
+	Controller->GetInputAnalogStickState(EControllerAnalogStick::CAS_RightStick, X, Y);
+	if (FMath::Abs(X) < LookStickDeadZone && FMath::Abs(Y) < LookStickDeadZone)
+	{
+		Controller->GetInputMouseDelta(X, Y);
+		X *= MouseLookPerPixel;
+		Y *= MouseLookPerPixel;
+		if (X == 0.0f && Y == 0.0f) return false;
+	}
+	OutLook = FVector2D(X, Y);
+	return true;
 }
 
 // The pawn's body: a sphere at its root, which "GetPhysicsRoot" answers.
@@ -239,6 +264,7 @@ void PawnTick(UObject* Self, void* Parms, const UFunction* Signature)
 	// The look action and the camera frame, called by name as the Blueprint graph does.
 	UClass* Library = UBPFL_ThirdPersonCameraController::StaticClass();
 	FVector2D Look = ScriptedLookInput(Run->Time);
+	PlayerLookInput(Pawn, Look);
 	void* LookArgs[] = {&Look, &State};
 	InvokeByName(Library, "OnMoveCameraTriggered", LookArgs);
 	float Delta = DeltaSeconds;

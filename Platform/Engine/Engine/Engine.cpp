@@ -145,6 +145,7 @@ void UEngine::Tick(float DeltaSeconds)
 	const float Delta = FMath::Max(DeltaSeconds, 0.0f);
 
 	FEngineFrameDelegates::OnInput.Broadcast(Delta);
+	if (FSlateApplication::IsInitialized()) FSlateApplication::Get().PollGameDeviceState(Delta);
 	UWorld* World = CurrentWorld;
 	// World tick: actors and components, then the world's timers.
 	if (World) World->Tick(LEVELTICK_All, Delta);

@@ -3,7 +3,9 @@
 // runs the frame.
 //
 // One frame (Tick), in this order:
-//   1. input hook (FEngineFrameDelegates::OnInput)
+//   1. input: the input hook (FEngineFrameDelegates::OnInput, where a host applies its
+//      timed input), then the platform's devices send what is due in this frame (key
+//      repeats, held sticks; FSlateApplication::PollGameDeviceState)
 //   2. world tick: the world's clock, then each actor followed by its components, in the
 //      world's actor order (while paused only those that tick even when paused)
 //   3. world timers (not while paused)

@@ -3,11 +3,27 @@
 // are recorded so that tests can read them: the last input mode set with every one of
 // its settings (GetInputModeRecord) and the current view target.
 // It does not tick while the game is paused (its tick is not marked to tick when
-// paused).
+// paused); input still reaches it then.
+//
+// Input modes, applied by the controller of the game viewport's world to the widget
+// application (and shown on the host's timeline when the mode or the cursor changes):
+// - game only: input pre-processors still see every event, then it goes to the game
+//   alone (no widget gets input or stays hovered); the user's focus goes to the game
+//   viewport, and mouse movement becomes the game's look input (MouseX, MouseY), as
+//   when the engine's viewport captures the mouse;
+// - game and UI: widgets first, then the game; the focus moves only to the widget to
+//   focus, when one is given; mouse movement stays the cursor's (no look input);
+// - UI only: widgets alone; the focus moves to the widget to focus, when one is given.
+// SetShowMouseCursor shows or hides the platform cursor.
+//
+// The game's input arrives through InputKey (from the game viewport, for what no
+// pre-processor and no widget took); the controller keeps it for the polling calls
+// (IsInputKeyDown, WasInputKeyJustPressed...), which content scripts use.
 #include "CoreMinimal.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/EngineBaseTypes.h"
 #include "GameFramework/Controller.h"
+#include "GameFramework/PlayerInput.h"
 #include "PlayerController.generated.h"
 
 class SWidget;
@@ -130,12 +146,24 @@ public:
 
 	void PostInitializeComponents() override;
 
-	void SetShowMouseCursor(bool bShow) { bShowMouseCursor = bShow; }
+	void SetShowMouseCursor(bool bShow);
 	bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
 
 	void SetInputMode(const FInputModeDataBase& InData);
 	const FInputModeRecord& GetInputModeRecord() const { return InputMode; }
 	int32 GetInputModeChangeCount() const { return InputModeChangeCount; }
+
+	// One input event from the game viewport; answers whether the controller took it
+	// (it takes every one).
+	virtual bool InputKey(const FInputKeyParams& Params);
+	bool IsInputKeyDown(FKey Key) const;
+	// In the engine frame in which the press (or release) arrived.
+	bool WasInputKeyJustPressed(FKey Key) const;
+	bool WasInputKeyJustReleased(FKey Key) const;
+	// An axis's last value (sticks), or this frame's movement (MouseX, MouseY, the wheel).
+	float GetInputAnalogKeyState(FKey Key) const;
+	void GetInputMouseDelta(float& DeltaX, float& DeltaY) const;
+	void GetInputAnalogStickState(EControllerAnalogStick::Type WhichStick, float& StickX, float& StickY) const;
 
 	// Blend time 0 cuts at once; longer blends are recorded and also take effect at once.
 	virtual void SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams = FViewTargetTransitionParams());
@@ -152,6 +180,11 @@ public:
 	void Possess(APawn* InPawn) override;
 
 private:
+	// This controller speaks for the game viewport's player: the first one of its world.
+	bool IsGameViewportPlayer() const;
+	void ApplyInputMode() const;
+
 	FInputModeRecord InputMode;
 	int32 InputModeChangeCount = 0;
+	FPlayerInputState PlayerInput;
 };

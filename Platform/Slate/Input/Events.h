@@ -3,6 +3,7 @@
 #include "Containers/Set.h"
 #include "CoreTypes.h"
 #include "InputCoreTypes.h"
+#include "Math/Vector.h"
 #include "Math/Vector2D.h"
 #include "Types/SlateEnums.h"
 
@@ -86,6 +87,30 @@ private:
 	TSet<FKey> PressedButtons;
 	FKey EffectingButton;
 	float WheelDelta = 0.0f;
+};
+
+// A motion sensor's reading (tilt, rotation rate, gravity, acceleration). No device of
+// this platform has one; the type exists for the pre-processors' slot.
+class FMotionEvent : public FInputEvent
+{
+public:
+	FMotionEvent() = default;
+	FMotionEvent(uint32 InUserIndex, const FVector& InTilt, const FVector& InRotationRate, const FVector& InGravity,
+	             const FVector& InAcceleration)
+		: FInputEvent(false, InUserIndex), Tilt(InTilt), RotationRate(InRotationRate), Gravity(InGravity),
+		  Acceleration(InAcceleration)
+	{
+	}
+	const FVector& GetTilt() const { return Tilt; }
+	const FVector& GetRotationRate() const { return RotationRate; }
+	const FVector& GetGravity() const { return Gravity; }
+	const FVector& GetAcceleration() const { return Acceleration; }
+
+private:
+	FVector Tilt = FVector::ZeroVector;
+	FVector RotationRate = FVector::ZeroVector;
+	FVector Gravity = FVector::ZeroVector;
+	FVector Acceleration = FVector::ZeroVector;
 };
 
 class FFocusEvent

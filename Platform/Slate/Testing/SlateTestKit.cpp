@@ -1,5 +1,6 @@
 #include "Testing/SlateTestKit.h"
 
+#include "Framework/Application/HeadlessPlatformInput.h"
 #include "Widgets/SWindow.h"
 
 namespace
@@ -25,7 +26,11 @@ FSlateTestKit::~FSlateTestKit()
 
 void FSlateTestKit::SetContent(const TSharedRef<SWidget>& Content) { GameWindow->SetContent(Content); }
 
-void FSlateTestKit::Tick(float DeltaSeconds) { App().Tick(DeltaSeconds); }
+void FSlateTestKit::Tick(float DeltaSeconds)
+{
+	App().PollGameDeviceState(DeltaSeconds);
+	App().Tick(DeltaSeconds);
+}
 
 void FSlateTestKit::TickFrames(int32 Count, float DeltaSeconds)
 {
@@ -54,6 +59,22 @@ bool FSlateTestKit::Release(const FVector2D& ScreenPosition, const FKey& Button)
 bool FSlateTestKit::Wheel(float WheelDelta, const FVector2D& ScreenPosition)
 {
 	return App().OnMouseWheel(WheelDelta, ScreenPosition);
+}
+
+bool FSlateTestKit::PressKey(const FKey& Key) { return App().GetPlatformInput().PressKey(Key); }
+
+bool FSlateTestKit::ReleaseKey(const FKey& Key) { return App().GetPlatformInput().ReleaseKey(Key); }
+
+bool FSlateTestKit::TapKey(const FKey& Key)
+{
+	const bool bDown = PressKey(Key);
+	const bool bUp = ReleaseKey(Key);
+	return bDown && bUp;
+}
+
+bool FSlateTestKit::SetStick(bool bLeftStick, float X, float Y)
+{
+	return App().GetPlatformInput().SetStick(bLeftStick ? EHeadlessStick::Left : EHeadlessStick::Right, X, Y);
 }
 
 FSlateRect FSlateTestKit::BoundsOf(const SWidget& Widget) const { return Widget.GetCachedGeometry().GetRenderBoundingRect(); }

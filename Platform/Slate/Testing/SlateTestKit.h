@@ -1,6 +1,8 @@
 #pragma once
 // A widget application with one window, for tests: put content in the window, run frames,
-// move and click the mouse, look at the draw list or a picture of the window.
+// move and click the mouse, press keys and move sticks, look at the draw list or a
+// picture of the window. A frame (Tick) polls the platform's input first (key repeats,
+// held sticks), as the engine's frame does, then runs the application's frame.
 //
 //   FSlateTestKit Kit(FVector2D(400, 300));
 //   Kit.SetContent(SNew(SButton).OnClicked_Lambda([&] { ++Clicks; return FReply::Handled(); }));
@@ -40,6 +42,14 @@ public:
 	bool Press(const FVector2D& ScreenPosition, const FKey& Button = EKeys::LeftMouseButton);
 	bool Release(const FVector2D& ScreenPosition, const FKey& Button = EKeys::LeftMouseButton);
 	bool Wheel(float WheelDelta, const FVector2D& ScreenPosition);
+
+	// Through the platform's keyboard and gamepad (FHeadlessPlatformInput): false when
+	// nothing was sent.
+	bool PressKey(const FKey& Key);
+	bool ReleaseKey(const FKey& Key);
+	// Press and release.
+	bool TapKey(const FKey& Key);
+	bool SetStick(bool bLeftStick, float X, float Y);
 
 	// Where the widget was drawn in the last paint (window pixels).
 	FSlateRect BoundsOf(const SWidget& Widget) const;

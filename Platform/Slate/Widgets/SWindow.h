@@ -29,6 +29,9 @@ public:
 	SLATE_END_ARGS()
 
 	void Construct(const FArguments& InArgs);
+	// A window takes keyboard focus, so focus given to a widget that cannot take it ends
+	// at its window when nothing between can.
+	bool SupportsKeyboardFocus() const override { return true; }
 
 	FVector2D GetPositionInScreen() const { return ScreenPosition; }
 	FVector2D GetSizeInScreen() const { return Size; }
