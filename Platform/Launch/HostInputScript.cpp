@@ -71,8 +71,9 @@ FString ReleaseNow(const FKey& Key)
 FString StickNow(EHeadlessStick Stick, float X, float Y)
 {
 	if (!HasApplication()) return NoApplication();
-	return FSlateApplication::Get().GetPlatformInput().SetStick(Stick, X, Y) ? FString()
-	                                                                         : FString("the gamepad is disconnected: nothing sent");
+	return FSlateApplication::Get().GetPlatformInput().SetStick(Stick, X, Y)
+	           ? FString()
+	           : FString("the gamepad is disconnected: nothing sent");
 }
 
 enum class EMouseAction : uint8
@@ -182,14 +183,16 @@ bool ReadStick(FInputScriptFields& Fields, double Time, TArray<FInputScriptEvent
 	FString Name;
 	double X = 0.0, Y = 0.0, Seconds = 0.0;
 	if (!Fields.Text("stick", Name, true)) return false;
-	if (Name != "left" && Name != "right") return Fields.Fail(FString::Printf("stick \"%s\": expected \"left\" or \"right\"", *Name));
+	if (Name != "left" && Name != "right")
+		return Fields.Fail(FString::Printf("stick \"%s\": expected \"left\" or \"right\"", *Name));
 	if (!Fields.Number("x", X, -1.0, 1.0, false) || !Fields.Number("y", Y, -1.0, 1.0, false) ||
 	    !Fields.Number("for", Seconds, 0.0, 1e6, false))
 		return false;
 	if (Fields.Has("for") && Seconds <= 0.0) return Fields.Fail("\"for\" must be more than 0 seconds");
 	const EHeadlessStick Stick = Name == "left" ? EHeadlessStick::Left : EHeadlessStick::Right;
 	const float FX = static_cast<float>(X), FY = static_cast<float>(Y);
-	Out.Add(MakeEvent(Time, FString::Printf("%s stick to (%.2f, %.2f)", *Name, X, Y), [Stick, FX, FY] { return StickNow(Stick, FX, FY); }));
+	Out.Add(MakeEvent(Time, FString::Printf("%s stick to (%.2f, %.2f)", *Name, X, Y),
+	                  [Stick, FX, FY] { return StickNow(Stick, FX, FY); }));
 	if (Fields.Has("for"))
 		Out.Add(MakeEvent(Time + Seconds, FString::Printf("%s stick back to the centre", *Name),
 		                  [Stick] { return StickNow(Stick, 0.0f, 0.0f); }));
@@ -225,10 +228,10 @@ bool ReadMouse(FInputScriptFields& Fields, double Time, TArray<FInputScriptEvent
 	FVector2D To;
 	bool bHasPoint = false;
 	if (!Fields.MouseButton("button", Button) || !Fields.Point("to", To, bHasPoint)) return false;
-	Out.Add(MakeEvent(Time,
-	                  FString::Printf("%s %s%s", Verbs[static_cast<int32>(Action)], *Button.ToString(),
-	                                  *DescribePoint(bHasPoint, To)),
-	                  [Button, bHasPoint, To] { return MouseNow(Action, Button, bHasPoint, To); }));
+	Out.Add(MakeEvent(
+	    Time,
+	    FString::Printf("%s %s%s", Verbs[static_cast<int32>(Action)], *Button.ToString(), *DescribePoint(bHasPoint, To)),
+	    [Button, bHasPoint, To] { return MouseNow(Action, Button, bHasPoint, To); }));
 	return true;
 }
 
@@ -240,7 +243,9 @@ bool ReadScroll(FInputScriptFields& Fields, double Time, TArray<FInputScriptEven
 	if (!Fields.Number("notches", Notches, -MaxNotches, MaxNotches, true) || !Fields.Point("to", To, bHasPoint)) return false;
 	if (Notches == 0.0) return Fields.Fail("\"notches\" must not be 0");
 	const float Delta = static_cast<float>(Notches);
-	Out.Add(MakeEvent(Time, FString::Printf("scroll %g notches%s", Notches, *DescribePoint(bHasPoint, To)),
+	Out.Add(MakeEvent(Time,
+	                  FString::Printf("scroll %g %s%s", Notches, Notches == 1.0 || Notches == -1.0 ? "notch" : "notches",
+	                                  *DescribePoint(bHasPoint, To)),
 	                  [Delta, bHasPoint, To]
 	                  {
 		                  if (!HasApplication()) return NoApplication();
@@ -254,7 +259,8 @@ bool ReadScroll(FInputScriptFields& Fields, double Time, TArray<FInputScriptEven
 template <bool bConnect>
 bool ReadGamepad(FInputScriptFields&, double Time, TArray<FInputScriptEvent>& Out)
 {
-	Out.Add(MakeEvent(Time, bConnect ? "connect the gamepad" : "disconnect the gamepad", [] { return GamepadNow(bConnect); }));
+	Out.Add(
+	    MakeEvent(Time, bConnect ? "connect the gamepad" : "disconnect the gamepad", [] { return GamepadNow(bConnect); }));
 	return true;
 }
 
@@ -300,17 +306,15 @@ FString KindNames()
 	return FString::Join(Names, TEXT(", "));
 }
 
-FString TypeName(const FJson& V)
-{
-	return FString(V.type_name());
-}
+FString TypeName(const FJson& V) { return FString(V.type_name()); }
 
 // "[json.exception.parse_error.101] parse error at line 2, column 5: ..." without its tag.
 FString ParserMessage(const char* What)
 {
 	FString Message(What);
 	int32 Close = INDEX_NONE;
-	if (Message.StartsWith("[json.exception.") && Message.FindChar(']', Close)) Message = Message.RightChop(Close + 1).TrimStart();
+	if (Message.StartsWith("[json.exception.") && Message.FindChar(']', Close))
+		Message = Message.RightChop(Close + 1).TrimStart();
 	return Message;
 }
 } // namespace
@@ -385,9 +389,9 @@ bool FInputScriptFields::MouseButton(const char* Name, FKey& Out)
 	if (!Text(Name, ButtonName, false)) return false;
 	if (!Has(Name)) return true;
 	const TPair<const TCHAR*, FKey> Short[] = {
-		{TEXT("left"), EKeys::LeftMouseButton},     {TEXT("right"), EKeys::RightMouseButton},
-		{TEXT("middle"), EKeys::MiddleMouseButton}, {TEXT("thumb"), EKeys::ThumbMouseButton},
-		{TEXT("thumb2"), EKeys::ThumbMouseButton2},
+	    {TEXT("left"), EKeys::LeftMouseButton},     {TEXT("right"), EKeys::RightMouseButton},
+	    {TEXT("middle"), EKeys::MiddleMouseButton}, {TEXT("thumb"), EKeys::ThumbMouseButton},
+	    {TEXT("thumb2"), EKeys::ThumbMouseButton2},
 	};
 	for (const TPair<const TCHAR*, FKey>& S : Short)
 		if (ButtonName.Equals(FString(S.Key), ESearchCase::IgnoreCase) ||
@@ -432,7 +436,8 @@ bool FInputScriptFields::CheckAllRead(const TCHAR* KindName, const TCHAR* KnownF
 void FInputScript::RegisterEventKind(const FInputScriptEventKind& Kind)
 {
 	TArray<FInputScriptEventKind>& Kinds = Registry().Kinds;
-	Kinds.RemoveAll([&](const FInputScriptEventKind& K) { return FString(K.Name).Equals(FString(Kind.Name), ESearchCase::CaseSensitive); });
+	Kinds.RemoveAll([&](const FInputScriptEventKind& K)
+	                { return FString(K.Name).Equals(FString(Kind.Name), ESearchCase::CaseSensitive); });
 	Kinds.Add(Kind);
 }
 
@@ -484,7 +489,8 @@ bool FInputScript::Parse(const FString& Text, const FString& SourceName, FInputS
 	for (auto It = Root.begin(); It != Root.end(); ++It)
 	{
 		if (It.key() == "comment") continue;
-		if (It.key() != "events") return Fail(FString::Printf("%s: unknown key (expected events or comment)", It.key().c_str()));
+		if (It.key() != "events")
+			return Fail(FString::Printf("%s: unknown key (expected events or comment)", It.key().c_str()));
 		bHasEvents = true;
 		if (!It->is_array()) return Fail(FString::Printf("events: expected an array, got %s", *TypeName(*It)));
 		for (size_t i = 0; i < It->size(); ++i)
@@ -521,7 +527,8 @@ bool FInputScript::Parse(const FString& Text, const FString& SourceName, FInputS
 
 // ---- Playing -----------------------------------------------------------------------------------
 
-void FInputScriptPlayer::StartFrame(float DeltaSeconds, const TFunction<void(const FInputScriptEvent&, const FString&)>& Report)
+void FInputScriptPlayer::StartFrame(float DeltaSeconds,
+                                    const TFunction<void(const FInputScriptEvent&, const FString&)>& Report)
 {
 	const double FrameEnd = FrameStart + static_cast<double>(std::max(DeltaSeconds, 0.0f));
 	const TArray<FInputScriptEvent>& Events = Script.GetEvents();
@@ -579,20 +586,21 @@ bool LoadScriptOption(const FString& Value, FString& OutError)
 	S.Script = std::move(Script);
 	S.Player = MakeUnique<FInputScriptPlayer>(*S.Script);
 	S.FrameHandle = FEngineFrameDelegates::OnInput.AddLambda(
-		[](float DeltaSeconds)
-		{
-			if (FInputScriptPlayer* Player = Session().Player.get()) Player->StartFrame(DeltaSeconds, &ReportApplied);
-		});
-	FHostTimeline::AddSummary(TEXT("input"),
-	                          [](TArray<FString>& OutLines)
-	                          {
-		                          const FInputScriptSession& Now = Session();
-		                          if (!Now.Script || !Now.Player) return;
-		                          OutLines.Add(FString::Printf("script %s: %d events, %d applied", *Now.Script->GetSourceName(),
-		                                                       Now.Script->GetEvents().Num(), Now.Player->GetAppliedCount()));
-		                          if (Now.Player->GetRemainingCount() > 0)
-			                          OutLines.Add(FString::Printf("%d after the end of the run", Now.Player->GetRemainingCount()));
-	                          });
+	    [](float DeltaSeconds)
+	    {
+		    if (FInputScriptPlayer* Player = Session().Player.get()) Player->StartFrame(DeltaSeconds, &ReportApplied);
+	    });
+	FHostTimeline::AddSummary(
+	    TEXT("input"),
+	    [](TArray<FString>& OutLines)
+	    {
+		    const FInputScriptSession& Now = Session();
+		    if (!Now.Script || !Now.Player) return;
+		    OutLines.Add(FString::Printf("script %s: %d events, %d applied", *Now.Script->GetSourceName(),
+		                                 Now.Script->GetEvents().Num(), Now.Player->GetAppliedCount()));
+		    if (Now.Player->GetRemainingCount() > 0)
+			    OutLines.Add(FString::Printf("%d after the end of the run", Now.Player->GetRemainingCount()));
+	    });
 	FHostTimeline::AddShutdown([] { Session().Reset(); });
 	return true;
 }

@@ -145,8 +145,8 @@ struct FInputScriptEventKindRegistrant
 // {
 //     ... read Fields, append to Out, return true ...
 // }
-#define TV_INPUT_SCRIPT_EVENT_KIND(UniqueName, KindName, KnownFields)                                            \
-	static bool TvInputScriptRead_##UniqueName(FInputScriptFields& Fields, double Time, TArray<FInputScriptEvent>& Out); \
-	static FInputScriptEventKindRegistrant TvInputScriptKind_##UniqueName(                                          \
-		FInputScriptEventKind{TEXT(KindName), TEXT(KnownFields), &TvInputScriptRead_##UniqueName});                 \
+#define TV_INPUT_SCRIPT_EVENT_KIND(UniqueName, KindName, KnownFields)                                                        \
+	static bool TvInputScriptRead_##UniqueName(FInputScriptFields& Fields, double Time, TArray<FInputScriptEvent>& Out);     \
+	static FInputScriptEventKindRegistrant TvInputScriptKind_##UniqueName(                                                   \
+	    FInputScriptEventKind{TEXT(KindName), TEXT(KnownFields), &TvInputScriptRead_##UniqueName});                          \
 	static bool TvInputScriptRead_##UniqueName(FInputScriptFields& Fields, double Time, TArray<FInputScriptEvent>& Out)

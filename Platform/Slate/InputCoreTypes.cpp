@@ -41,7 +41,8 @@ bool FKey::IsMouseButton() const
 bool FKey::IsAnalog() const
 {
 	return *this == EKeys::Gamepad_LeftX || *this == EKeys::Gamepad_LeftY || *this == EKeys::Gamepad_RightX ||
-	       *this == EKeys::Gamepad_RightY || *this == EKeys::MouseX || *this == EKeys::MouseY || *this == EKeys::MouseWheelAxis;
+	       *this == EKeys::Gamepad_RightY || *this == EKeys::MouseX || *this == EKeys::MouseY ||
+	       *this == EKeys::MouseWheelAxis;
 }
 
 void EKeys::GetAllKeys(TArray<FKey>& OutKeys)

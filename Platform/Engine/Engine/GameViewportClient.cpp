@@ -67,7 +67,8 @@ public:
 		if (!C) return FReply::Unhandled();
 		const FInputDeviceId Mouse = IPlatformInputDeviceMapper::Get().GetDefaultInputDevice();
 		const FKey Notch = Event.GetWheelDelta() > 0.0f ? EKeys::MouseScrollUp : EKeys::MouseScrollDown;
-		const bool bAxis = C->InputAxis(Mouse, EKeys::MouseWheelAxis, Event.GetWheelDelta(), FSlateApplication::Get().GetDeltaTime());
+		const float Time = FSlateApplication::Get().GetDeltaTime();
+		const bool bAxis = C->InputAxis(Mouse, EKeys::MouseWheelAxis, Event.GetWheelDelta(), Time);
 		const bool bDown = C->InputKey(FInputKeyEventArgs(Mouse, Notch, IE_Pressed));
 		const bool bUp = C->InputKey(FInputKeyEventArgs(Mouse, Notch, IE_Released));
 		return ReplyOf(bAxis || bDown || bUp);
@@ -103,7 +104,10 @@ const TCHAR* FocusCauseName(EFocusCause Cause)
 	return TEXT("set directly");
 }
 
-FString DescribeFocusTarget(const TSharedPtr<SWidget>& Widget) { return Widget ? Widget->GetTypeAsString() : FString("none"); }
+FString DescribeFocusTarget(const TSharedPtr<SWidget>& Widget)
+{
+	return Widget ? Widget->GetTypeAsString() : FString("none");
+}
 }
 
 UGameViewportClient::UGameViewportClient()

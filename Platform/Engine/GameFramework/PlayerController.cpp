@@ -69,7 +69,8 @@ void APlayerController::SetInputMode(const FInputModeDataBase& InData)
 	++InputModeChangeCount;
 	if (!IsGameViewportPlayer()) return;
 	ApplyInputMode();
-	if (InputMode.Kind != OldKind) FHostTimeline::Event(TEXT("input"), FString::Printf("mode %s", InputModeName(InputMode.Kind)));
+	if (InputMode.Kind != OldKind)
+		FHostTimeline::Event(TEXT("input"), FString::Printf("mode %s", InputModeName(InputMode.Kind)));
 }
 
 void APlayerController::ApplyInputMode() const

@@ -24,7 +24,7 @@ void FPlayerInputState::InputKey(const FInputKeyParams& Params, uint64 Frame)
 	case IE_Axis:
 		// Mouse movement adds up within a frame; other axes hold their last value.
 		State.Value = IsMouseMovement(Params.Key) && State.ValueFrame == Frame ? State.Value + Params.GetAnalogValue()
-		                                                                         : Params.GetAnalogValue();
+		                                                                       : Params.GetAnalogValue();
 		State.ValueFrame = Frame;
 		break;
 	case IE_Repeat:

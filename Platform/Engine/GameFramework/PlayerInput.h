@@ -11,8 +11,8 @@ struct FInputKeyParams
 	FInputKeyParams() = default;
 	FInputKeyParams(FKey InKey, EInputEvent InEvent, double InDelta, bool bInIsGamepad = false,
 	                FInputDeviceId InInputDevice = INPUTDEVICEID_NONE)
-		: Key(InKey), InputDevice(InInputDevice), Event(InEvent), Delta(FVector(InDelta, 0.0, 0.0)),
-		  bIsGamepadOverride(bInIsGamepad)
+	    : Key(InKey), InputDevice(InInputDevice), Event(InEvent), Delta(FVector(InDelta, 0.0, 0.0)),
+	      bIsGamepadOverride(bInIsGamepad)
 	{
 	}
 

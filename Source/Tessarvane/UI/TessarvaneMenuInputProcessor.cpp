@@ -97,10 +97,14 @@ bool FTessarvaneMenuInputProcessor::HandleAnalogInputEvent(FSlateApplication&, c
 	const FKey& Key = InAnalogInputEvent.GetKey();
 	const float Value = InAnalogInputEvent.GetAnalogValue();
 	if (Key.IsGamepadKey() && FMath::Abs(Value) >= StickThreshold) EnterGamepadMode();
-	if (Key == EKeys::Gamepad_LeftY) LeftStickY = Value;
-	else if (Key == EKeys::Gamepad_LeftX) LeftStickX = Value;
-	else if (Key == EKeys::Gamepad_RightY) RightStickY = Value;
-	else if (Key == EKeys::Gamepad_RightX) RightStickX = Value;
+	if (Key == EKeys::Gamepad_LeftY)
+		LeftStickY = Value;
+	else if (Key == EKeys::Gamepad_LeftX)
+		LeftStickX = Value;
+	else if (Key == EKeys::Gamepad_RightY)
+		RightStickY = Value;
+	else if (Key == EKeys::Gamepad_RightX)
+		RightStickX = Value;
 	return false;
 }
 

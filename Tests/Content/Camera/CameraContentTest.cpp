@@ -7,6 +7,8 @@
 #include "Camera/CameraPlacement.h"
 #include "Components/PrimitiveComponent.h"
 #include "ContentScripts.h"
+#include "Framework/Application/HeadlessPlatformInput.h"
+#include "Framework/Application/SlateApplication.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "Host/HostTimeline.h"
@@ -230,6 +232,39 @@ TEST_F(CameraContent, ControllerAnswersFromTheTimelineAndThePawnReportsItsBody)
 	Play(CameraScripts::SlideStarts - 2.6 + 0.5);
 	EXPECT_TRUE(IsPrimary(TEXT("IMC_SlidingMovementContext")));
 	EXPECT_GT(Body->GetPhysicsLinearVelocity().Size(), 400.0);
+}
+
+TEST_F(CameraContent, ThePlayersLookInputTakesOverFromTheScriptedSweep)
+{
+	ASSERT_TRUE(Kit.Start(Level)) << *Kit.GetStartError();
+	// Before 1 s into the run the scripted look is still.
+	Play(0.2);
+	FST_CameraMovementState* State = CameraScripts::FindPawnCameraState(Kit.World());
+	ASSERT_NE(State, nullptr);
+	ASSERT_EQ(State->CameraControlValue, FVector2D(0.0, 0.0));
+	FHeadlessPlatformInput& Input = FSlateApplication::Get().GetPlatformInput();
+	Input.SetStick(EHeadlessStick::Right, 0.8f, -0.4f);
+	Kit.Tick(1.0f / 30.0f);
+	EXPECT_NEAR(State->CameraControlValue.X, 0.8, 1e-6);
+	EXPECT_NEAR(State->CameraControlValue.Y, -0.4, 1e-6);
+	Input.SetStick(EHeadlessStick::Right, 0.0f, 0.0f);
+
+	// The mouse looks around only while the game holds it (game-only input).
+	const FVector2D Centre(960, 540);
+	FSlateApplication::Get().OnMouseMove(Centre);
+	auto MoveMouseInNextFrame = [&](const FVector2D& To)
+	{
+		const FDelegateHandle H =
+			FEngineFrameDelegates::OnInput.AddLambda([&](float) { FSlateApplication::Get().OnMouseMove(To); });
+		Kit.Tick(1.0f / 30.0f);
+		FEngineFrameDelegates::OnInput.Remove(H);
+	};
+	MoveMouseInNextFrame(Centre + FVector2D(20, 0));
+	EXPECT_EQ(State->CameraControlValue, FVector2D(0.0, 0.0));
+	Kit.PlayerController()->SetInputMode(FInputModeGameOnly());
+	MoveMouseInNextFrame(Centre + FVector2D(30, 10));
+	EXPECT_NEAR(State->CameraControlValue.X, 0.5, 1e-6);
+	EXPECT_NEAR(State->CameraControlValue.Y, -0.5, 1e-6);
 }
 
 TEST_F(CameraContent, TraceRefusesAFileItCannotWrite)

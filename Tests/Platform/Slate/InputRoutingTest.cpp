@@ -71,8 +71,9 @@ TEST(InputRouting, PreProcessorsAreAskedInRegistrationOrderAndTheFirstThatConsum
 	R.Take();
 
 	App.ProcessAnalogInputEvent(FAnalogInputEvent(EKeys::Gamepad_LeftX, 0.3f));
-	EXPECT_THAT(R.Take(), ElementsAre("first: analog Gamepad_LeftX", "pre: analog Gamepad_LeftX",
-	                                  "last: analog Gamepad_LeftX", "panel: analog Gamepad_LeftX", "game: analog Gamepad_LeftX"));
+	EXPECT_THAT(R.Take(),
+	            ElementsAre("first: analog Gamepad_LeftX", "pre: analog Gamepad_LeftX", "last: analog Gamepad_LeftX",
+	                        "panel: analog Gamepad_LeftX", "game: analog Gamepad_LeftX"));
 	R.Processor->bConsume = true;
 	App.ProcessAnalogInputEvent(FAnalogInputEvent(EKeys::Gamepad_LeftX, 0.3f));
 	EXPECT_THAT(R.Take(), ElementsAre("first: analog Gamepad_LeftX", "pre: analog Gamepad_LeftX"));
@@ -167,8 +168,8 @@ TEST(InputRouting, GameOnlyRoutingKeepsThePreProcessorsAndGivesTheRestToTheGame)
 	R.Kit.Press(Point);
 	R.Kit.MoveMouse(Point + FVector2D(1, 0));
 	R.Kit.Tick();
-	EXPECT_THAT(R.Take(), ElementsAre("pre: down Enter", "game: down Enter", "pre: press", "game: press", "pre: move",
-	                                  "game: move"));
+	EXPECT_THAT(R.Take(),
+	            ElementsAre("pre: down Enter", "game: down Enter", "pre: press", "game: press", "pre: move", "game: move"));
 	EXPECT_FALSE(R.Leaf->IsHovered());
 
 	App.SetInputRouting(ESlateInputRouting::UIOnly);
@@ -236,8 +237,8 @@ TEST(InputFocus, ChangesAreBroadcastAndClearingLeavesNoFocus)
 	std::vector<std::string> Changes;
 	auto Name = [](const TSharedPtr<SWidget>& W) { return W ? std::string(*W->GetTypeAsString()) : std::string("none"); };
 	const FDelegateHandle Handle = App.OnFocusChanged().AddLambda(
-		[&](const FFocusEvent& E, const TSharedPtr<SWidget>& Old, const TSharedPtr<SWidget>& New)
-		{ Changes.push_back(std::to_string(E.GetUser()) + " " + Name(Old) + ">" + Name(New)); });
+	    [&](const FFocusEvent& E, const TSharedPtr<SWidget>& Old, const TSharedPtr<SWidget>& New)
+	    { Changes.push_back(std::to_string(E.GetUser()) + " " + Name(Old) + ">" + Name(New)); });
 	App.SetUserFocus(0, R.Panel);
 	App.SetUserFocus(0, R.Leaf); // the panel again: no change
 	App.ClearUserFocus(0);

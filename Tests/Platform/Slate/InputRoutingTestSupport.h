@@ -57,10 +57,10 @@ class SInputRecorder : public SCompoundWidget
 {
 public:
 	SLATE_BEGIN_ARGS(SInputRecorder) : _Name("widget"), _bFocusable(false), _bHandle(false) {}
-		SLATE_ARGUMENT(std::string, Name)
-		SLATE_ARGUMENT(bool, bFocusable)
-		SLATE_ARGUMENT(bool, bHandle)
-		SLATE_DEFAULT_SLOT(FArguments, Content)
+	SLATE_ARGUMENT(std::string, Name)
+	SLATE_ARGUMENT(bool, bFocusable)
+	SLATE_ARGUMENT(bool, bHandle)
+	SLATE_DEFAULT_SLOT(FArguments, Content)
 	SLATE_END_ARGS()
 
 	void Construct(const FArguments& InArgs, FInputLog* InLog)

@@ -77,7 +77,8 @@ std::vector<int32> Every(int32 From, int32 To, int32 Step)
 
 TEST(PlatformInput, AHeldKeyRepeatsHalfASecondAfterThePressThenThirtyTimesASecond)
 {
-	for (const FKey& Key : {EKeys::Enter, EKeys::Gamepad_DPad_Down, EKeys::Gamepad_FaceButton_Bottom, EKeys::Gamepad_LeftShoulder})
+	for (const FKey& Key :
+	     {EKeys::Enter, EKeys::Gamepad_DPad_Down, EKeys::Gamepad_FaceButton_Bottom, EKeys::Gamepad_LeftShoulder})
 	{
 		FInputRig R;
 		ASSERT_TRUE(R.Input.PressKey(Key));
@@ -151,9 +152,9 @@ TEST(PlatformInput, TheDirectionKeysFollowHalfADeflectionOnEverySide)
 	R.Input.SetStick(Rt, -0.6f, 0.0f);
 	EXPECT_THAT(R.Recorder->Take(), ElementsAre("analog Gamepad_RightX -0.6", "down Gamepad_RightStick_Left"));
 	R.Input.SetStick(Rt, 2.0f, 0.0f);
-	EXPECT_THAT(R.Recorder->Take(), ElementsAre("analog Gamepad_RightX 1.00", "up Gamepad_RightStick_Left",
-	                                            "down Gamepad_RightStick_Right"))
-		<< "values are limited to [-1, 1]";
+	EXPECT_THAT(R.Recorder->Take(),
+	            ElementsAre("analog Gamepad_RightX 1.00", "up Gamepad_RightStick_Left", "down Gamepad_RightStick_Right"))
+	    << "values are limited to [-1, 1]";
 	EXPECT_EQ(R.Input.GetStick(Rt), FVector2D(1.0, 0.0));
 }
 
@@ -162,11 +163,11 @@ TEST(PlatformInput, DisconnectingTheGamepadLetsGoOfItAndReportsIt)
 	FInputRig R;
 	std::vector<std::string> Changes;
 	const FDelegateHandle Handle = IPlatformInputDeviceMapper::Get().GetOnInputDeviceConnectionChange().AddLambda(
-		[&](EInputDeviceConnectionState State, FPlatformUserId User, FInputDeviceId Device)
-		{
-			Changes.push_back(std::string(LexToString(State)) + " user " + std::to_string(User.GetInternalId()) + " device " +
-			                  std::to_string(Device.GetId()));
-		});
+	    [&](EInputDeviceConnectionState State, FPlatformUserId User, FInputDeviceId Device)
+	    {
+		    Changes.push_back(std::string(LexToString(State)) + " user " + std::to_string(User.GetInternalId()) + " device " +
+		                      std::to_string(Device.GetId()));
+	    });
 	ASSERT_TRUE(R.Input.IsGamepadConnected());
 	EXPECT_EQ(IPlatformInputDeviceMapper::Get().GetInputDeviceConnectionState(FHeadlessPlatformInput::GetGamepadDeviceId()),
 	          EInputDeviceConnectionState::Connected);
@@ -176,8 +177,8 @@ TEST(PlatformInput, DisconnectingTheGamepadLetsGoOfItAndReportsIt)
 	R.Recorder->Take();
 
 	R.Input.SetGamepadConnected(false);
-	EXPECT_THAT(R.Recorder->Take(), ElementsAre("up Gamepad_FaceButton_Bottom", "analog Gamepad_LeftY 0.00",
-	                                            "up Gamepad_LeftStick_Up"));
+	EXPECT_THAT(R.Recorder->Take(),
+	            ElementsAre("up Gamepad_FaceButton_Bottom", "analog Gamepad_LeftY 0.00", "up Gamepad_LeftStick_Up"));
 	EXPECT_TRUE(R.Input.IsKeyDown(EKeys::Enter)) << "the keyboard stays";
 	EXPECT_FALSE(R.Input.PressKey(EKeys::Gamepad_FaceButton_Right));
 	EXPECT_FALSE(R.Input.SetStick(EHeadlessStick::Right, 1.0f, 0.0f));
@@ -207,10 +208,18 @@ TEST(Keys, GamepadKeysAreTheGamepadsButtonsAxesAndTheVirtualAcceptAndBack)
 		bool bGamepad;
 	};
 	const FCase Cases[] = {
-		{EKeys::Gamepad_FaceButton_Bottom, true}, {EKeys::Gamepad_LeftShoulder, true},   {EKeys::Gamepad_RightTrigger, true},
-		{EKeys::Gamepad_Special_Right, true},     {EKeys::Gamepad_LeftStick_Up, true},   {EKeys::Gamepad_RightY, true},
-		{EKeys::Virtual_Accept, true},            {EKeys::Virtual_Back, true},           {EKeys::Enter, false},
-		{EKeys::Escape, false},                   {EKeys::LeftMouseButton, false},       {EKeys::MouseX, false},
+	    {EKeys::Gamepad_FaceButton_Bottom, true},
+	    {EKeys::Gamepad_LeftShoulder, true},
+	    {EKeys::Gamepad_RightTrigger, true},
+	    {EKeys::Gamepad_Special_Right, true},
+	    {EKeys::Gamepad_LeftStick_Up, true},
+	    {EKeys::Gamepad_RightY, true},
+	    {EKeys::Virtual_Accept, true},
+	    {EKeys::Virtual_Back, true},
+	    {EKeys::Enter, false},
+	    {EKeys::Escape, false},
+	    {EKeys::LeftMouseButton, false},
+	    {EKeys::MouseX, false},
 	};
 	for (const FCase& C : Cases) EXPECT_EQ(C.Key.IsGamepadKey(), C.bGamepad) << *C.Key.ToString();
 }

@@ -47,7 +47,10 @@ struct FMenuInput
 	}
 };
 
-FPointerEvent Pointer() { return FPointerEvent(FVector2D(5, 5), FVector2D(4, 4), TSet<FKey>(), EKeys::LeftMouseButton, 0.0f); }
+FPointerEvent Pointer()
+{
+	return FPointerEvent(FVector2D(5, 5), FVector2D(4, 4), TSet<FKey>(), EKeys::LeftMouseButton, 0.0f);
+}
 }
 
 TEST(MenuInputProcessor, EachKeyOfTheTableActsAndIsConsumedInGamepadMode)
@@ -58,28 +61,28 @@ TEST(MenuInputProcessor, EachKeyOfTheTableActsAndIsConsumedInGamepadMode)
 		const char* Call;
 	};
 	const FCase Cases[] = {
-		{EKeys::Up, "navigate -1"},
-		{EKeys::Down, "navigate 1"},
-		{EKeys::Left, "adjust -1"},
-		{EKeys::Right, "adjust 1"},
-		{EKeys::Enter, "confirm"},
-		{EKeys::BackSpace, "back"},
-		{EKeys::Gamepad_FaceButton_Bottom, "confirm"},
-		{EKeys::Virtual_Accept, "confirm"},
-		{EKeys::Gamepad_FaceButton_Right, "back"},
-		{EKeys::Virtual_Back, "back"},
-		{EKeys::Gamepad_DPad_Up, "navigate -1"},
-		{EKeys::Gamepad_LeftStick_Up, "navigate -1"},
-		{EKeys::Gamepad_RightStick_Up, "navigate -1"},
-		{EKeys::Gamepad_DPad_Down, "navigate 1"},
-		{EKeys::Gamepad_LeftStick_Down, "navigate 1"},
-		{EKeys::Gamepad_RightStick_Down, "navigate 1"},
-		{EKeys::Gamepad_DPad_Left, "adjust -1"},
-		{EKeys::Gamepad_LeftStick_Left, "adjust -1"},
-		{EKeys::Gamepad_RightStick_Left, "adjust -1"},
-		{EKeys::Gamepad_DPad_Right, "adjust 1"},
-		{EKeys::Gamepad_LeftStick_Right, "adjust 1"},
-		{EKeys::Gamepad_RightStick_Right, "adjust 1"},
+	    {EKeys::Up, "navigate -1"},
+	    {EKeys::Down, "navigate 1"},
+	    {EKeys::Left, "adjust -1"},
+	    {EKeys::Right, "adjust 1"},
+	    {EKeys::Enter, "confirm"},
+	    {EKeys::BackSpace, "back"},
+	    {EKeys::Gamepad_FaceButton_Bottom, "confirm"},
+	    {EKeys::Virtual_Accept, "confirm"},
+	    {EKeys::Gamepad_FaceButton_Right, "back"},
+	    {EKeys::Virtual_Back, "back"},
+	    {EKeys::Gamepad_DPad_Up, "navigate -1"},
+	    {EKeys::Gamepad_LeftStick_Up, "navigate -1"},
+	    {EKeys::Gamepad_RightStick_Up, "navigate -1"},
+	    {EKeys::Gamepad_DPad_Down, "navigate 1"},
+	    {EKeys::Gamepad_LeftStick_Down, "navigate 1"},
+	    {EKeys::Gamepad_RightStick_Down, "navigate 1"},
+	    {EKeys::Gamepad_DPad_Left, "adjust -1"},
+	    {EKeys::Gamepad_LeftStick_Left, "adjust -1"},
+	    {EKeys::Gamepad_RightStick_Left, "adjust -1"},
+	    {EKeys::Gamepad_DPad_Right, "adjust 1"},
+	    {EKeys::Gamepad_LeftStick_Right, "adjust 1"},
+	    {EKeys::Gamepad_RightStick_Right, "adjust 1"},
 	};
 	for (const FCase& C : Cases)
 	{
@@ -182,10 +185,10 @@ TEST(MenuInputProcessor, TheStickPushedFurtherNavigatesTheLeftOneOnATie)
 		const char* Call;
 	};
 	const FCase Cases[] = {
-		{0.6f, -0.4f, "navigate -1"},  // the left stick wins: up
-		{0.7f, -0.7f, "navigate -1"},  // equal: the left one
-		{0.2f, -0.7f, "navigate 1"},   // the right stick, down
-		{-0.5f, 0.0f, "navigate 1"},   // the threshold counts
+	    {0.6f, -0.4f, "navigate -1"}, // the left stick wins: up
+	    {0.7f, -0.7f, "navigate -1"}, // equal: the left one
+	    {0.2f, -0.7f, "navigate 1"},  // the right stick, down
+	    {-0.5f, 0.0f, "navigate 1"},  // the threshold counts
 	};
 	for (const FCase& C : Cases)
 	{

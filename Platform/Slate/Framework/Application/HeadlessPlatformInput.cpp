@@ -127,7 +127,8 @@ void FHeadlessPlatformInput::SetAxis(EHeadlessStick Stick, int32 Axis, float Val
 	if (New == Old) return;
 	S.Value[Axis] = New;
 	SendAxis(Stick, Axis);
-	auto Pushed = [](float V, bool bPositive) { return bPositive ? V >= StickDirectionThreshold : V <= -StickDirectionThreshold; };
+	auto Pushed = [](float V, bool bPositive)
+	{ return bPositive ? V >= StickDirectionThreshold : V <= -StickDirectionThreshold; };
 	// Let go of one side before pushing the other.
 	for (const bool bPositive : {true, false})
 		if (Pushed(Old, bPositive) && !Pushed(New, bPositive))
@@ -149,7 +150,8 @@ void FHeadlessPlatformInput::SetGamepadConnected(bool bConnected)
 	}
 	bGamepadConnected = bConnected;
 	IPlatformInputDeviceMapper::Get().Internal_SetInputDeviceConnectionState(
-		GetGamepadDeviceId(), bConnected ? EInputDeviceConnectionState::Connected : EInputDeviceConnectionState::Disconnected);
+	    GetGamepadDeviceId(),
+	    bConnected ? EInputDeviceConnectionState::Connected : EInputDeviceConnectionState::Disconnected);
 }
 
 void FHeadlessPlatformInput::Poll(float DeltaTime)
@@ -178,7 +180,8 @@ void FHeadlessPlatformInput::Poll(float DeltaTime)
 		FStickState& S = Sticks[static_cast<int32>(Stick)];
 		for (int32 Axis = 0; Axis < 2; ++Axis)
 		{
-			if (bGamepadConnected && !S.bSentThisFrame[Axis] && FMath::Abs(S.Value[Axis]) > StickDeadZone) SendAxis(Stick, Axis);
+			if (bGamepadConnected && !S.bSentThisFrame[Axis] && FMath::Abs(S.Value[Axis]) > StickDeadZone)
+				SendAxis(Stick, Axis);
 			S.bSentThisFrame[Axis] = false;
 		}
 	}

@@ -256,7 +256,8 @@ void FSlateApplication::UnregisterInputPreProcessor(TSharedPtr<IInputProcessor> 
 
 int32 FSlateApplication::FindInputPreProcessor(TSharedPtr<IInputProcessor> InputProcessor) const
 {
-	return InputPreProcessors.IndexOfByPredicate([&](const TSharedPtr<IInputProcessor>& P) { return P.Get() == InputProcessor.Get(); });
+	return InputPreProcessors.IndexOfByPredicate(
+		[&](const TSharedPtr<IInputProcessor>& P) { return P.Get() == InputProcessor.Get(); });
 }
 
 template <typename HandlerType>
@@ -527,7 +528,10 @@ bool FSlateApplication::RoutePointerDown(const FPointerEvent& MouseEvent, bool b
 	return bHandled;
 }
 
-bool FSlateApplication::ProcessMouseButtonDownEvent(const FPointerEvent& MouseEvent) { return RoutePointerDown(MouseEvent, false); }
+bool FSlateApplication::ProcessMouseButtonDownEvent(const FPointerEvent& MouseEvent)
+{
+	return RoutePointerDown(MouseEvent, false);
+}
 
 bool FSlateApplication::ProcessMouseButtonDoubleClickEvent(const FPointerEvent& MouseEvent)
 {
