@@ -10,43 +10,34 @@
 #include "CoreTypes.h"
 #include "Delegates/DelegateCombinations.h"
 
-// A player of the platform (not a widget user index, though user 0 is both).
-struct FPlatformUserId
+// What the player and device identifiers share: a number of the platform's, -1 for none.
+template <typename IdType>
+struct TInputIdentifier
 {
-	FPlatformUserId() = default;
-	static FPlatformUserId CreateFromInternalId(int32 InInternalId)
+	static IdType CreateFromInternalId(int32 InInternalId)
 	{
-		FPlatformUserId Id;
+		IdType Id;
 		Id.InternalId = InInternalId;
 		return Id;
 	}
-	int32 GetInternalId() const { return InternalId; }
 	bool IsValid() const { return InternalId >= 0; }
-	friend bool operator==(const FPlatformUserId& A, const FPlatformUserId& B) { return A.InternalId == B.InternalId; }
-	friend bool operator!=(const FPlatformUserId& A, const FPlatformUserId& B) { return !(A == B); }
-	friend uint32 GetTypeHash(const FPlatformUserId& Id) { return static_cast<uint32>(Id.InternalId); }
+	friend bool operator==(const IdType& A, const IdType& B) { return A.InternalId == B.InternalId; }
+	friend bool operator!=(const IdType& A, const IdType& B) { return !(A == B); }
+	friend uint32 GetTypeHash(const IdType& Id) { return static_cast<uint32>(Id.InternalId); }
 
-private:
+protected:
 	int32 InternalId = -1;
 };
 
-struct FInputDeviceId
+// A player of the platform (not a widget user index, though user 0 is both).
+struct FPlatformUserId : public TInputIdentifier<FPlatformUserId>
 {
-	FInputDeviceId() = default;
-	static FInputDeviceId CreateFromInternalId(int32 InInternalId)
-	{
-		FInputDeviceId Id;
-		Id.InternalId = InInternalId;
-		return Id;
-	}
-	int32 GetId() const { return InternalId; }
-	bool IsValid() const { return InternalId >= 0; }
-	friend bool operator==(const FInputDeviceId& A, const FInputDeviceId& B) { return A.InternalId == B.InternalId; }
-	friend bool operator!=(const FInputDeviceId& A, const FInputDeviceId& B) { return !(A == B); }
-	friend uint32 GetTypeHash(const FInputDeviceId& Id) { return static_cast<uint32>(Id.InternalId); }
+	int32 GetInternalId() const { return InternalId; }
+};
 
-private:
-	int32 InternalId = -1;
+struct FInputDeviceId : public TInputIdentifier<FInputDeviceId>
+{
+	int32 GetId() const { return InternalId; }
 };
 
 inline const FPlatformUserId PLATFORMUSERID_NONE = FPlatformUserId();

@@ -381,34 +381,34 @@ void FSlateApplication::ProcessReply(const FReply& Reply, const FWidgetPath&, ui
 
 // ---- Keys and analog input ----------------------------------------------------------------
 
-bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
+template <typename EventType>
+bool FSlateApplication::RouteFocusEvent(const EventType& Event,
+                                        bool (IInputProcessor::*PreProcessorHandler)(FSlateApplication&, const EventType&),
+                                        FReply (SWidget::*WidgetHandler)(const FGeometry&, const EventType&),
+                                        FReply (ISlateViewport::*GameHandler)(const FGeometry&, const EventType&))
 {
-	if (PreProcess([&](IInputProcessor& P) { return P.HandleKeyDownEvent(*this, InKeyEvent); })) return true;
+	if (PreProcess([&](IInputProcessor& P) { return (P.*PreProcessorHandler)(*this, Event); })) return true;
 	ReturnLostFocusToGameViewport();
 	return RouteToWidgetsThenGame(
-		GetUserFocusPath(InKeyEvent.GetUserIndex()), InKeyEvent.GetUserIndex(),
-		[&](const TSharedRef<SWidget>& W, const FGeometry& G) { return W->OnKeyDown(G, InKeyEvent); },
-		[&](ISlateViewport& Game, const FGeometry& G) { return Game.OnKeyDown(G, InKeyEvent); });
+		GetUserFocusPath(Event.GetUserIndex()), Event.GetUserIndex(),
+		[&](const TSharedRef<SWidget>& W, const FGeometry& G) { return ((*W).*WidgetHandler)(G, Event); },
+		[&](ISlateViewport& Game, const FGeometry& G) { return (Game.*GameHandler)(G, Event); });
+}
+
+bool FSlateApplication::ProcessKeyDownEvent(const FKeyEvent& InKeyEvent)
+{
+	return RouteFocusEvent(InKeyEvent, &IInputProcessor::HandleKeyDownEvent, &SWidget::OnKeyDown, &ISlateViewport::OnKeyDown);
 }
 
 bool FSlateApplication::ProcessKeyUpEvent(const FKeyEvent& InKeyEvent)
 {
-	if (PreProcess([&](IInputProcessor& P) { return P.HandleKeyUpEvent(*this, InKeyEvent); })) return true;
-	ReturnLostFocusToGameViewport();
-	return RouteToWidgetsThenGame(
-		GetUserFocusPath(InKeyEvent.GetUserIndex()), InKeyEvent.GetUserIndex(),
-		[&](const TSharedRef<SWidget>& W, const FGeometry& G) { return W->OnKeyUp(G, InKeyEvent); },
-		[&](ISlateViewport& Game, const FGeometry& G) { return Game.OnKeyUp(G, InKeyEvent); });
+	return RouteFocusEvent(InKeyEvent, &IInputProcessor::HandleKeyUpEvent, &SWidget::OnKeyUp, &ISlateViewport::OnKeyUp);
 }
 
 bool FSlateApplication::ProcessAnalogInputEvent(const FAnalogInputEvent& InAnalogInputEvent)
 {
-	if (PreProcess([&](IInputProcessor& P) { return P.HandleAnalogInputEvent(*this, InAnalogInputEvent); })) return true;
-	ReturnLostFocusToGameViewport();
-	return RouteToWidgetsThenGame(
-		GetUserFocusPath(InAnalogInputEvent.GetUserIndex()), InAnalogInputEvent.GetUserIndex(),
-		[&](const TSharedRef<SWidget>& W, const FGeometry& G) { return W->OnAnalogValueChanged(G, InAnalogInputEvent); },
-		[&](ISlateViewport& Game, const FGeometry& G) { return Game.OnAnalogValueChanged(G, InAnalogInputEvent); });
+	return RouteFocusEvent(InAnalogInputEvent, &IInputProcessor::HandleAnalogInputEvent, &SWidget::OnAnalogValueChanged,
+	                       &ISlateViewport::OnAnalogValueChanged);
 }
 
 bool FSlateApplication::ProcessMotionDetectedEvent(const FMotionEvent& MotionEvent)

@@ -65,6 +65,7 @@
 
 class FHeadlessPlatformInput;
 class IInputProcessor;
+class ISlateViewport;
 class SViewport;
 class SWidget;
 class SWindow;
@@ -245,6 +246,11 @@ private:
 	template <typename WidgetHandlerType, typename GameHandlerType>
 	bool RouteToWidgetsThenGame(const FWidgetPath& Path, uint32 UserIndex, WidgetHandlerType&& WidgetHandler,
 	                            GameHandlerType&& GameHandler);
+	// A key or analog event: the pre-processors, then the focus path, then the game.
+	template <typename EventType>
+	bool RouteFocusEvent(const EventType& Event, bool (IInputProcessor::*PreProcessorHandler)(FSlateApplication&, const EventType&),
+	                     FReply (SWidget::*WidgetHandler)(const FGeometry&, const EventType&),
+	                     FReply (ISlateViewport::*GameHandler)(const FGeometry&, const EventType&));
 	bool WidgetsReceiveInput() const { return Routing != ESlateInputRouting::GameOnly; }
 	bool GameReceivesInput() const { return Routing != ESlateInputRouting::UIOnly; }
 	FWidgetPath PathForPointerEvent(const FVector2D& ScreenPosition) const;
