@@ -13,6 +13,7 @@
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "RHI.h"
+#include "RenderPassLog.h"
 #include "Subsystems/Subsystem.h"
 #include "UObject/Class.h"
 #include "UObject/CoreUObjectDelegates.h"
@@ -50,6 +51,7 @@ const FBuiltInOption BuiltInOptions[] = {
 	{"--project", "DIR", "project directory (default: the current directory)"},
 	{"--quiet", "", "no timeline, only the summary"},
 	{"--log", "", "also write every log line to stderr"},
+	{"--pass-log", "N", "record the render layer's last N commands and passes and print them after the summary"},
 	{"--list-types", "", "list the registered classes, structures and enumerations, then exit"},
 	{"--shipping", "", "accepted for scripts/play, which picks the shipping build with it"},
 	{"--help", "", "this text"},
@@ -123,6 +125,7 @@ private:
 	void PollLog();
 	void PollOnScreenMessages();
 	void PrintSummary(const TArray<TPair<FString, TArray<FString>>>& Extra);
+	void PrintPassLog();
 
 	const FHostSettings& Settings;
 	const FHostOutput& Output;
@@ -244,6 +247,22 @@ void FHostRun::PollOnScreenMessages()
 	}
 }
 
+void FHostRun::PrintPassLog()
+{
+	const TArray<FRenderLogEntry> Entries = FRenderPassLog::Get().GetEntries();
+	FRenderPassLog::Get().SetRecording(false);
+	Line(FString::Printf("pass log (the last %d entries)", Entries.Num()));
+	for (const FRenderLogEntry& E : Entries)
+	{
+		FString Text = FString::Printf("  %-12s %s", LexToString(E.Kind), *E.Name);
+		if (!E.Command.IsEmpty() && E.Command != E.Name) Text += FString::Printf(" in %s", *E.Command);
+		if (!E.ShaderType.IsEmpty())
+			Text += FString::Printf(" %s %d x %d x %d", *E.ShaderType, E.GroupCount.X, E.GroupCount.Y, E.GroupCount.Z);
+		if (!E.Message.IsEmpty()) Text += FString::Printf(": %s", *E.Message);
+		Line(Text);
+	}
+}
+
 void FHostRun::PrintSummary(const TArray<TPair<FString, TArray<FString>>>& Extra)
 {
 	Line("summary");
@@ -298,7 +317,7 @@ int32 FHostRun::Execute()
 	{
 		if (RHIInit())
 		{
-			Timeline("render", FString::Printf("device %s", *GetRHIAdapterName()));
+			Timeline("render", FString::Printf("device %s%s", *GetRHIAdapterName(), *GetRHIDriverWorkersText()));
 		}
 		else
 		{
@@ -307,6 +326,7 @@ int32 FHostRun::Execute()
 		}
 	}
 
+	if (Code == 0 && Settings.PassLogEntries > 0) FRenderPassLog::Get().SetRecording(true, Settings.PassLogEntries);
 	if (Code == 0)
 	{
 		FTessarvaneContent::Start(Settings.ContentDir);
@@ -367,6 +387,7 @@ int32 FHostRun::Execute()
 		UnhookEngine();
 		FTessarvaneContent::Stop();
 		if (Code == 0) PrintSummary(Extra);
+		if (Settings.PassLogEntries > 0) PrintPassLog();
 	}
 	FModuleManager::Get().UnloadModulesAtShutdown();
 
@@ -504,6 +525,16 @@ bool FHostApp::ParseArguments(const TArray<FString>& Args, FHostSettings& OutSet
 				return false;
 			}
 			(Name == "--content" ? S.ContentDir : Name == "--saved" ? S.SavedDir : S.ProjectDir) = FullDir(Value);
+		}
+		else if (Name == "--pass-log")
+		{
+			int64 N = 0;
+			if (!ParseInt64(Value, N) || N < 1 || N > 10000000)
+			{
+				OutError = FString::Printf("--pass-log: expected a number of entries from 1 to 10000000, got \"%s\"", *Value);
+				return false;
+			}
+			S.PassLogEntries = static_cast<int32>(N);
 		}
 		else if (Name == "--quiet") S.bQuiet = true;
 		else if (Name == "--log") S.bEchoLog = true;

@@ -81,7 +81,14 @@ private:
 	LambdaType Lambda;
 };
 
+// Name is a string that outlives the command (the macro passes a literal).
 void EnqueueRenderCommand(const TCHAR* Name, std::unique_ptr<IRenderCommand> Command);
+
+// True when a command enqueued now would run at once on the calling thread.
+bool RunsRenderCommandsAtOnce();
+// Runs a command at once, as EnqueueRenderCommand does when RunsRenderCommandsAtOnce.
+void RunRenderCommandNow(const TCHAR* Name, void (*Run)(void* Lambda, FRHICommandListImmediate& RHICmdList),
+                         void* Lambda);
 
 struct FRenderCommandEnqueuer
 {
@@ -91,7 +98,16 @@ struct FRenderCommandEnqueuer
 	void operator()(LambdaType&& Lambda) const
 	{
 		using FDecayed = std::decay_t<LambdaType>;
-		EnqueueRenderCommand(Name, std::make_unique<TRenderCommand<FDecayed>>(FDecayed(std::forward<LambdaType>(Lambda))));
+		FDecayed Command(std::forward<LambdaType>(Lambda));
+		// A command that runs at once needs no place in the queue.
+		if (RunsRenderCommandsAtOnce())
+		{
+			RunRenderCommandNow(
+				Name, [](void* L, FRHICommandListImmediate& RHICmdList) { (*static_cast<FDecayed*>(L))(RHICmdList); },
+				&Command);
+			return;
+		}
+		EnqueueRenderCommand(Name, std::make_unique<TRenderCommand<FDecayed>>(std::move(Command)));
 	}
 };
 }

@@ -11,7 +11,7 @@
 namespace TvRender
 {
 // The render command running on this thread; empty outside one.
-const FString& GetCurrentRenderCommandName();
+const TCHAR* GetCurrentRenderCommandName();
 
 enum class EBoundView : uint8
 {

@@ -19,6 +19,9 @@ namespace TvVulkan
 {
 std::recursive_mutex& GetRenderLock();
 
+// Drops the descriptor sets kept for dispatches that bound the view (its texture is going).
+void ForgetDescriptorSetsOfView(VkImageView View);
+
 struct FUniformSlice
 {
 	VkBuffer Buffer = VK_NULL_HANDLE;
@@ -50,7 +53,6 @@ public:
 	void DeferDestroy(std::function<void(VkDevice)> Destroy);
 	// Copies Data into memory the open batch's shaders can read as a uniform buffer.
 	bool AllocateUniform(const void* Data, uint32 Size, FUniformSlice& Out);
-	VkDescriptorSet AllocateDescriptorSet(VkDescriptorSetLayout Layout);
 	// A host-visible buffer for an upload, released with the open batch.
 	FVulkanBuffer* AllocateStaging(VkDeviceSize Size);
 
@@ -72,12 +74,13 @@ private:
 		TRefCountPtr<FVulkanBuffer> Buffer;
 		VkDeviceSize Used = 0;
 	};
+	// Finished batches are kept with their command buffer, fence and lists for the next, so
+	// that a frame's batches allocate nothing.
 	struct FBatch
 	{
 		VkCommandBuffer Cmd = VK_NULL_HANDLE;
 		std::shared_ptr<FVulkanFence> Fence;
 		std::vector<TRefCountPtr<FRHIResource>> Refs;
-		std::vector<VkDescriptorPool> Pools;
 		std::vector<FUniformChunk*> Chunks;
 		std::vector<std::function<void(VkDevice)>> Destroys;
 		int32 NumRecorded = 0;
@@ -85,14 +88,12 @@ private:
 
 	explicit FContext(FDevice& InDevice);
 	void Recycle(FBatch* Batch);
-	VkDescriptorPool NewPool();
 
 	FDevice& Device;
 	VkCommandPool CommandPool = VK_NULL_HANDLE;
 	std::unique_ptr<FBatch> Current;
 	std::vector<std::unique_ptr<FBatch>> InFlight;
-	std::vector<VkCommandBuffer> FreeCommandBuffers;
-	std::vector<VkDescriptorPool> FreePools;
+	std::vector<std::unique_ptr<FBatch>> FreeBatches;
 	std::vector<FUniformChunk*> FreeChunks;
 	std::atomic<int64> NumSubmissions{0};
 };

@@ -26,22 +26,49 @@ namespace CameraContextRules
 {
 namespace
 {
-// Runs a script function of the object by name on a block laid out as the function declares it. Null when
-// the object or the function is missing.
-UFunction* FindScriptFunction(UObject* Object, const TCHAR* Name)
+// A script function that a rule calls by name, found once per class with the parts of its
+// parameter layout the rule reads: the first parameter and the result. Game thread only.
+class FScriptQuery
 {
-	return Object ? Object->FindFunction(FName(Name)) : nullptr;
-}
+public:
+	explicit FScriptQuery(const TCHAR* Name) : Lookup(Name) {}
+
+	// Null when the object or the function is missing.
+	UFunction* Find(UObject* Object)
+	{
+		bool bFound = false;
+		UFunction* Function = Lookup.Find(Object, bFound);
+		if (bFound)
+		{
+			FirstParam = nullptr;
+			Result = Function ? Function->GetReturnProperty() : nullptr;
+			if (Function)
+			{
+				const TArray<FProperty*> Params = Function->GetParameters();
+				FirstParam = Params.IsEmpty() ? nullptr : Params[0];
+			}
+		}
+		return Function;
+	}
+	FProperty* GetFirstParam() const { return FirstParam; }
+	FProperty* GetResult() const { return Result; }
+
+private:
+	FScriptFunctionLookup Lookup;
+	FProperty* FirstParam = nullptr;
+	FProperty* Result = nullptr;
+};
 
 // The pawn's physics body as its script reports it; a call that returns no component counts as missing.
 UPrimitiveComponent* QueryPhysicsRoot(APawn* Pawn)
 {
-	UFunction* Function = FindScriptFunction(Pawn, TEXT("GetPhysicsRoot"));
+	static FScriptQuery Query(TEXT("GetPhysicsRoot"));
+	UFunction* Function = Query.Find(Pawn);
 	if (!Function)
 	{
 		return nullptr;
 	}
-	const FObjectPropertyBase* Result = CastField<FObjectPropertyBase>(Function->GetReturnProperty());
+	const FObjectPropertyBase* Result = CastField<FObjectPropertyBase>(Query.GetResult());
 	if (!Result)
 	{
 		return nullptr;
@@ -129,37 +156,39 @@ FVector HoldPivot()
 
 double QueryPrimaryMappingContext(const FString& MappingContextName)
 {
+	static FScriptQuery Query(TEXT("IsPrimaryMappingContext"));
 	APlayerController* Controller = GetRuleController();
-	UFunction* Function = FindScriptFunction(Controller, TEXT("IsPrimaryMappingContext"));
+	UFunction* Function = Query.Find(Controller);
 	if (!Function)
 	{
 		return 0.0;
 	}
-	const TArray<FProperty*> Params = Function->GetParameters();
-	const FBoolProperty* Result = CastField<FBoolProperty>(Function->GetReturnProperty());
+	const FStrProperty* Name = CastField<FStrProperty>(Query.GetFirstParam());
+	const FBoolProperty* Result = CastField<FBoolProperty>(Query.GetResult());
 	// A function with another shape cannot be asked the question; treat it as absent.
-	if (Params.Num() < 1 || !CastField<FStrProperty>(Params[0]) || !Result)
+	if (!Name || !Result)
 	{
 		return 0.0;
 	}
 	FParamBlock Block(Function);
-	Block.Param<FString>(0) = MappingContextName;
+	*Name->ContainerPtrToValuePtr<FString>(Block.GetData()) = MappingContextName;
 	Controller->ProcessEvent(Function, Block.GetData());
 	return Result->GetPropertyValue(Block.GetReturnValue()) ? 1.0 : 0.0;
 }
 
 bool QueryIsPreCutscene4(bool& bOutIsPreCutscene4)
 {
+	static FScriptQuery Query(TEXT("IsPreCutscene4"));
 	bOutIsPreCutscene4 = false;
 	APlayerController* Controller = GetRuleController();
-	UFunction* Function = FindScriptFunction(Controller, TEXT("IsPreCutscene4"));
+	UFunction* Function = Query.Find(Controller);
 	if (!Function)
 	{
 		return false;
 	}
 	FParamBlock Block(Function);
 	Controller->ProcessEvent(Function, Block.GetData());
-	if (const FBoolProperty* Result = CastField<FBoolProperty>(Function->GetReturnProperty()))
+	if (const FBoolProperty* Result = CastField<FBoolProperty>(Query.GetResult()))
 	{
 		bOutIsPreCutscene4 = Result->GetPropertyValue(Block.GetReturnValue());
 	}
@@ -168,8 +197,9 @@ bool QueryIsPreCutscene4(bool& bOutIsPreCutscene4)
 
 int32 QueryWaddleState()
 {
+	static FScriptQuery Query(TEXT("GetWaddleState"));
 	APlayerController* Controller = GetRuleController();
-	UFunction* Function = FindScriptFunction(Controller, TEXT("GetWaddleState"));
+	UFunction* Function = Query.Find(Controller);
 	if (!Function)
 	{
 		return 0;
@@ -177,7 +207,7 @@ int32 QueryWaddleState()
 	FParamBlock Block(Function);
 	Controller->ProcessEvent(Function, Block.GetData());
 	// The result slot starts zeroed, so a function that writes nothing (or has no result) answers 0.
-	const FNumericProperty* Result = CastField<FNumericProperty>(Function->GetReturnProperty());
+	const FNumericProperty* Result = CastField<FNumericProperty>(Query.GetResult());
 	if (!Result || !Result->IsInteger())
 	{
 		return 0;
