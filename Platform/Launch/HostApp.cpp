@@ -14,6 +14,7 @@
 #include "Modules/ModuleManager.h"
 #include "RHI.h"
 #include "RenderPassLog.h"
+#include "RenderingThread.h"
 #include "Subsystems/Subsystem.h"
 #include "UObject/Class.h"
 #include "UObject/CoreUObjectDelegates.h"
@@ -140,6 +141,7 @@ private:
 	int32 FinalActors = 0;
 	bool bSubsystemsReported = false;
 	std::map<int64, std::string> LastKeyedText;
+	TArray<FRenderLogEntry> PassLog;
 	std::set<std::string> ReportedEndless;
 	FDelegateHandle PreLoadHandle, PostLoadHandle, CleanupHandle, RenderPumpHandle;
 };
@@ -249,10 +251,8 @@ void FHostRun::PollOnScreenMessages()
 
 void FHostRun::PrintPassLog()
 {
-	const TArray<FRenderLogEntry> Entries = FRenderPassLog::Get().GetEntries();
-	FRenderPassLog::Get().SetRecording(false);
-	Line(FString::Printf("pass log (the last %d entries)", Entries.Num()));
-	for (const FRenderLogEntry& E : Entries)
+	Line(FString::Printf("pass log (the last %d entries)", PassLog.Num()));
+	for (const FRenderLogEntry& E : PassLog)
 	{
 		FString Text = FString::Printf("  %-12s %s", LexToString(E.Kind), *E.Name);
 		if (!E.Command.IsEmpty() && E.Command != E.Name) Text += FString::Printf(" in %s", *E.Command);
@@ -366,6 +366,13 @@ int32 FHostRun::Execute()
 			}
 			Timeline("exit", FString::Printf("after %lld frames", static_cast<long long>(Frame)));
 		}
+		// The frames' entries, before the shut-down releases the level's textures.
+		if (Settings.PassLogEntries > 0)
+		{
+			FlushRenderingCommands();
+			PassLog = FRenderPassLog::Get().GetEntries();
+			FRenderPassLog::Get().SetRecording(false);
+		}
 
 		if (GEngine && GEngine->GetCurrentWorld())
 		{
@@ -387,7 +394,7 @@ int32 FHostRun::Execute()
 		UnhookEngine();
 		FTessarvaneContent::Stop();
 		if (Code == 0) PrintSummary(Extra);
-		if (Settings.PassLogEntries > 0) PrintPassLog();
+		if (Code == 0 && Settings.PassLogEntries > 0) PrintPassLog();
 	}
 	FModuleManager::Get().UnloadModulesAtShutdown();
 

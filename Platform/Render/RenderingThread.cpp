@@ -113,6 +113,7 @@ void RenderThreadMain()
 		Guard.unlock();
 		RunCommand(Command);
 		Command.Command.reset(); // captures are released on the render thread
+		TvRender::SubmitOpenBatchIfGpuIdle();
 		Guard.lock();
 		// A frame's commands arrive one by one; wait a moment for the next before handing
 		// the batch to the GPU, so that a frame makes one submission rather than one per command.
@@ -148,6 +149,14 @@ void SubmitOpenBatchIfLarge()
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting();
 	if (Context && Context->GetNumRecordedInBatch() >= MaxOperationsPerBatch) Context->Submit();
+}
+
+void SubmitOpenBatchIfGpuIdle()
+{
+	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
+	TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting();
+	if (Context && Context->GetNumRecordedInBatch() >= MinOperationsForEarlySubmit && Context->IsGpuIdle())
+		Context->Submit();
 }
 
 void SubmitOpenBatch()

@@ -18,8 +18,9 @@
 // The GPU work that commands record is submitted in batches, so that a frame's work makes
 // as few submissions as possible: in the inline mode at the end of each engine frame; in the
 // deferred mode at the end of each pump; in the threaded mode when the render thread has run
-// out of commands and none arrives for a moment; in every mode in FlushRenderingCommands and
-// when one batch has grown large. The game thread never waits for the GPU except in
+// out of commands and none arrives for a moment, and also whenever the GPU has finished all it
+// was given while a few operations wait (so that it works while the frame is recorded); in
+// every mode in FlushRenderingCommands and when one batch has grown large. The game thread never waits for the GPU except in
 // FlushRenderingCommands (GPU read-back readiness is asked, never waited for).
 
 #include "CoreMinimal.h"

@@ -343,6 +343,18 @@ FCopyFloorFrame& CopyFloorFrame(int Cascades)
 	return *Frame;
 }
 
+}
+
+bool OceanFrameFloor::RunFrame(int Cascades, std::string& OutError)
+{
+	FCopyFloorFrame& Frame = CopyFloorFrame(Cascades);
+	if (Frame.IsReady() && Frame.Run()) return true;
+	OutError = Frame.Error.empty() ? "the copy submission failed" : Frame.Error;
+	return false;
+}
+
+namespace
+{
 void BM_OceanCopyFloor(benchmark::State& State)
 {
 	const int Cascades = static_cast<int>(State.range(0));

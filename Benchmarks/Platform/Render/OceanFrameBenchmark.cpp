@@ -6,6 +6,7 @@
 #include "Environment/Ocean.h"
 #include "Environment/OceanSpectrum.h"
 #include "LevelFiles.h"
+#include "OceanFrameFloor.h"
 #include "Modules/ShaderDirectoryMappings.h"
 #include "RHI.h"
 #include "RenderingThread.h"
@@ -145,6 +146,45 @@ BENCHMARK(BM_OceanFrame)
 	->ArgsProduct({{1, 2, 3}, {1, 17}})
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime();
+
+// The frame at full transforms and the device's floor under it (OceanCopyFloorBenchmark.cpp),
+// one after the other in every iteration, so that both see the same machine: the frame's time
+// over the floor's is the render layer's and its shaders' own share.
+void BM_OceanFrameOverFloor(benchmark::State& State)
+{
+	const int32 Cascades = static_cast<int32>(State.range(0));
+	FString Error;
+	std::unique_ptr<FEngineTestKit> Kit = StartOcean(Cascades, 17, Error);
+	std::string FloorError;
+	if (!Kit || !OceanFrameFloor::RunFrame(Cascades, FloorError))
+	{
+		State.SkipWithError(Kit ? FloorError.c_str() : TCHAR_TO_UTF8(*Error));
+		return;
+	}
+	SetRenderThreadMode(ERenderThreadMode::Threaded);
+	Kit->Tick(1.0f / 60.0f);
+	FlushRenderingCommands();
+	double FrameSeconds = 0.0, FloorSeconds = 0.0;
+	using FClock = std::chrono::steady_clock;
+	for (auto _ : State)
+	{
+		const FClock::time_point Start = FClock::now();
+		OceanFrameFloor::RunFrame(Cascades, FloorError);
+		const FClock::time_point Middle = FClock::now();
+		Kit->Tick(1.0f / 60.0f);
+		FlushRenderingCommands();
+		const double Frame = std::chrono::duration<double>(FClock::now() - Middle).count();
+		FloorSeconds += std::chrono::duration<double>(Middle - Start).count();
+		FrameSeconds += Frame;
+		State.SetIterationTime(Frame);
+	}
+	SetRenderThreadMode(ERenderThreadMode::Inline);
+	const double Iterations = static_cast<double>(State.iterations());
+	State.counters["floor_ms"] = 1000.0 * FloorSeconds / Iterations;
+	State.counters["frame_over_floor"] = FloorSeconds > 0.0 ? FrameSeconds / FloorSeconds : 0.0;
+	State.counters["driver_workers"] = static_cast<double>(GetRHIDriverWorkers().Count);
+}
+BENCHMARK(BM_OceanFrameOverFloor)->ArgName("cascades")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The sea of a level as it ships: 0 the default level M3_Main, 1 FullSizeSea.
 const TCHAR* const SeaLevels[] = {TEXT("M3_Main"), TEXT("FullSizeSea")};

@@ -4,10 +4,15 @@
 //
 // Textures: 0 is the shared ping-pong target; cascade c owns 1 + 9c onwards: the initial
 // spectrum, the wave data, the four spectrum targets, displacement, derivatives and foam.
+#include <string>
 #include <vector>
 
 namespace OceanFrameFloor
 {
+// Records, submits and waits for one floor frame of Cascades cascades on the render layer's
+// device (made on first use). False, with the reason, when it cannot run.
+bool RunFrame(int Cascades, std::string& OutError);
+
 constexpr int TexturesPerCascade = 9;
 constexpr int TransformStages = 16; // 2 · log2 256
 

@@ -203,6 +203,12 @@ void FContext::WaitIdle()
 	ReclaimCompleted();
 }
 
+bool FContext::IsGpuIdle()
+{
+	ReclaimCompleted();
+	return InFlight.empty();
+}
+
 void FContext::ReclaimCompleted()
 {
 	size_t Done = 0;

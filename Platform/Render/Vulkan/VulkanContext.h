@@ -67,6 +67,8 @@ public:
 	void WaitIdle();
 	// Recycles the batches the GPU has finished.
 	void ReclaimCompleted();
+	// True when every submitted batch has finished (recycling them).
+	bool IsGpuIdle();
 
 private:
 	struct FUniformChunk
