@@ -7,7 +7,14 @@
 // layer's and its shaders' own.
 #include "OceanFrameFloor.h"
 
+#include "Engine/TextureRenderTarget2D.h"
+#include "GlobalShader.h"
+#include "RenderGraphBuilder.h"
 #include "RenderGraphResources.h"
+#include "RenderGraphUtils.h"
+#include "RenderingThread.h"
+#include "TextureResource.h"
+#include "UObject/UObjectGlobals.h"
 #include "ShaderCompiler.h"
 #include "ShaderParameterMacros.h"
 #include "Vulkan/VulkanNativeAccess.h"
@@ -39,6 +46,30 @@ BEGIN_SHADER_PARAMETER_STRUCT(FCopyParameters, )
 	SHADER_PARAMETER_RDG_TEXTURE_UAV(RWTexture2D<FVector4f>, Destination)
 END_SHADER_PARAMETER_STRUCT()
 
+const TCHAR* const CopyPath = TEXT("/TessarvaneBench/Private/OceanFloorCopy.usf");
+
+void AddCopySource()
+{
+	static const bool bAdded = [] {
+		TvShaderCompiler::AddVirtualShaderFile(CopyPath, CopySource);
+		return true;
+	}();
+	(void)bAdded;
+}
+}
+
+// The copy as a global shader of the render layer, for the floor through the render graph.
+class FOceanFloorCopyCS : public FGlobalShader
+{
+public:
+	DECLARE_GLOBAL_SHADER(FOceanFloorCopyCS);
+	SHADER_USE_PARAMETER_STRUCT(FOceanFloorCopyCS, FGlobalShader);
+	using FParameters = FCopyParameters;
+};
+IMPLEMENT_GLOBAL_SHADER(FOceanFloorCopyCS, "/TessarvaneBench/Private/OceanFloorCopy.usf", "CopyCS", SF_Compute);
+
+namespace
+{
 struct FImage
 {
 	VkImage Image = VK_NULL_HANDLE;
@@ -107,10 +138,9 @@ struct FCopyFloorFrame
 	// The copy is compiled by the render layer's own compiler, as the ocean's shaders are.
 	bool MakePipeline()
 	{
-		const TCHAR* const Path = TEXT("/TessarvaneBench/Private/OceanFloorCopy.usf");
-		TvShaderCompiler::AddVirtualShaderFile(Path, CopySource);
+		AddCopySource();
 		FShaderCompileInput Input;
-		Input.VirtualSourceFilePath = Path;
+		Input.VirtualSourceFilePath = CopyPath;
 		Input.EntryPointName = TEXT("CopyCS");
 		Input.Parameters = FCopyParameters::FTypeInfo::GetStructMetadata();
 		const FShaderCompileOutput Out = TvShaderCompiler::Compile(Input);
@@ -343,6 +373,53 @@ FCopyFloorFrame& CopyFloorFrame(int Cascades)
 	return *Frame;
 }
 
+}
+
+bool OceanFrameFloor::RunFrameThroughRenderGraph(int Cascades, std::string& OutError)
+{
+	AddCopySource();
+	// Targets made once for each cascade count and kept until exit, as the device is.
+	static std::map<int, std::vector<UTextureRenderTarget2D*>>* Targets = new std::map<int, std::vector<UTextureRenderTarget2D*>>;
+	std::vector<UTextureRenderTarget2D*>& Textures = (*Targets)[Cascades];
+	if (Textures.empty())
+		for (int i = 0; i < NumTextures(Cascades); ++i)
+		{
+			UTextureRenderTarget2D* Target = NewObject<UTextureRenderTarget2D>();
+			Target->AddToRoot();
+			Target->RenderTargetFormat = RTF_RGBA32f;
+			Target->bCanCreateUAV = true;
+			Target->InitAutoFormat(N, N);
+			Textures.push_back(Target);
+		}
+	for (UTextureRenderTarget2D* T : Textures)
+		if (!T->GameThread_GetRenderTargetResource() || !T->GameThread_GetRenderTargetResource()->GetRenderTargetTexture())
+		{
+			OutError = "no render targets";
+			return false;
+		}
+	for (const FCopy& Copy : FrameCopies(Cascades))
+	{
+		// A graph pass may not read and write one texture, so the in-place copies (the
+		// scale-and-permute passes) read the ping-pong target instead.
+		const int SourceIndex = Copy.Source == Copy.Destination ? 0 : Copy.Source;
+		FRHITexture* Source = Textures[static_cast<size_t>(SourceIndex)]->GameThread_GetRenderTargetResource()->GetRenderTargetTexture();
+		FRHITexture* Destination =
+			Textures[static_cast<size_t>(Copy.Destination)]->GameThread_GetRenderTargetResource()->GetRenderTargetTexture();
+		ENQUEUE_RENDER_COMMAND(OceanFloorCopy)([Source, Destination](FRHICommandListImmediate& RHICmdList) {
+			FRDGBuilder GraphBuilder(RHICmdList);
+			FRDGTextureRef In = GraphBuilder.RegisterExternalTexture(CreateRenderTarget(Source, TEXT("FloorSource")));
+			FRDGTextureRef Out = GraphBuilder.RegisterExternalTexture(CreateRenderTarget(Destination, TEXT("FloorDestination")));
+			auto* Parameters = GraphBuilder.AllocParameters<FCopyParameters>();
+			Parameters->Source = GraphBuilder.CreateSRV(In);
+			Parameters->Destination = GraphBuilder.CreateUAV(Out);
+			TShaderMapRef<FOceanFloorCopyCS> Shader(GetGlobalShaderMap(GMaxRHIFeatureLevel));
+			FComputeShaderUtils::AddPass(GraphBuilder, RDG_EVENT_NAME("OceanFloorCopy"), Shader, Parameters,
+			                             FIntVector(N / GroupSize, N / GroupSize, 1));
+			GraphBuilder.Execute();
+		});
+	}
+	FlushRenderingCommands();
+	return true;
 }
 
 bool OceanFrameFloor::RunFrame(int Cascades, std::string& OutError)

@@ -147,9 +147,10 @@ BENCHMARK(BM_OceanFrame)
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime();
 
-// The frame at full transforms and the device's floor under it (OceanCopyFloorBenchmark.cpp),
-// one after the other in every iteration, so that both see the same machine: the frame's time
-// over the floor's is the render layer's and its shaders' own share.
+// The frame at full transforms, the device's floor under it and the same floor through the render
+// layer (OceanCopyFloorBenchmark.cpp), one after the other in every iteration, so that all see
+// the same machine: the frame's time over the floor's is the render layer's and its shaders' own
+// share, which the floor through the render layer splits in two.
 void BM_OceanFrameOverFloor(benchmark::State& State)
 {
 	const int32 Cascades = static_cast<int32>(State.range(0));
@@ -164,17 +165,22 @@ void BM_OceanFrameOverFloor(benchmark::State& State)
 	SetRenderThreadMode(ERenderThreadMode::Threaded);
 	Kit->Tick(1.0f / 60.0f);
 	FlushRenderingCommands();
-	double FrameSeconds = 0.0, FloorSeconds = 0.0;
+	OceanFrameFloor::RunFrameThroughRenderGraph(Cascades, FloorError);
+	double FrameSeconds = 0.0, FloorSeconds = 0.0, GraphFloorSeconds = 0.0;
 	using FClock = std::chrono::steady_clock;
+	auto Since = [](FClock::time_point Start) { return std::chrono::duration<double>(FClock::now() - Start).count(); };
 	for (auto _ : State)
 	{
-		const FClock::time_point Start = FClock::now();
+		FClock::time_point Start = FClock::now();
 		OceanFrameFloor::RunFrame(Cascades, FloorError);
-		const FClock::time_point Middle = FClock::now();
+		FloorSeconds += Since(Start);
+		Start = FClock::now();
+		OceanFrameFloor::RunFrameThroughRenderGraph(Cascades, FloorError);
+		GraphFloorSeconds += Since(Start);
+		Start = FClock::now();
 		Kit->Tick(1.0f / 60.0f);
 		FlushRenderingCommands();
-		const double Frame = std::chrono::duration<double>(FClock::now() - Middle).count();
-		FloorSeconds += std::chrono::duration<double>(Middle - Start).count();
+		const double Frame = Since(Start);
 		FrameSeconds += Frame;
 		State.SetIterationTime(Frame);
 	}
@@ -182,6 +188,10 @@ void BM_OceanFrameOverFloor(benchmark::State& State)
 	const double Iterations = static_cast<double>(State.iterations());
 	State.counters["floor_ms"] = 1000.0 * FloorSeconds / Iterations;
 	State.counters["frame_over_floor"] = FloorSeconds > 0.0 ? FrameSeconds / FloorSeconds : 0.0;
+	// The same copies through the render thread and graph over the device's floor: the render
+	// layer's own share; the frame over that: its shaders' share.
+	State.counters["graph_floor_over_floor"] = FloorSeconds > 0.0 ? GraphFloorSeconds / FloorSeconds : 0.0;
+	State.counters["frame_over_graph_floor"] = GraphFloorSeconds > 0.0 ? FrameSeconds / GraphFloorSeconds : 0.0;
 	State.counters["driver_workers"] = static_cast<double>(GetRHIDriverWorkers().Count);
 }
 BENCHMARK(BM_OceanFrameOverFloor)->ArgName("cascades")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -12,6 +12,9 @@ namespace OceanFrameFloor
 // Records, submits and waits for one floor frame of Cascades cascades on the render layer's
 // device (made on first use). False, with the reason, when it cannot run.
 bool RunFrame(int Cascades, std::string& OutError);
+// The same copies as render commands of one graph pass each through the render thread, on
+// render targets of the render layer, waited for: the floor with the render layer's own cost.
+bool RunFrameThroughRenderGraph(int Cascades, std::string& OutError);
 
 constexpr int TexturesPerCascade = 9;
 constexpr int TransformStages = 16; // 2 · log2 256

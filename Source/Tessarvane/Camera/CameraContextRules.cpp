@@ -33,10 +33,15 @@ class FScriptQuery
 public:
 	explicit FScriptQuery(const TCHAR* Name) : Lookup(Name) {}
 
-	// Null when the object or the function is missing.
+	// Null when the object or the function is missing. bOutFound: looked up again, so what the
+	// caller derived from the layout is stale.
 	UFunction* Find(UObject* Object)
 	{
 		bool bFound = false;
+		return Find(Object, bFound);
+	}
+	UFunction* Find(UObject* Object, bool& bFound)
+	{
 		UFunction* Function = Lookup.Find(Object, bFound);
 		if (bFound)
 		{
@@ -157,14 +162,20 @@ FVector HoldPivot()
 double QueryPrimaryMappingContext(const FString& MappingContextName)
 {
 	static FScriptQuery Query(TEXT("IsPrimaryMappingContext"));
+	static const FStrProperty* Name = nullptr;
+	static const FBoolProperty* Result = nullptr;
 	APlayerController* Controller = GetRuleController();
-	UFunction* Function = Query.Find(Controller);
+	bool bFound = false;
+	UFunction* Function = Query.Find(Controller, bFound);
+	if (bFound)
+	{
+		Name = CastField<FStrProperty>(Query.GetFirstParam());
+		Result = CastField<FBoolProperty>(Query.GetResult());
+	}
 	if (!Function)
 	{
 		return 0.0;
 	}
-	const FStrProperty* Name = CastField<FStrProperty>(Query.GetFirstParam());
-	const FBoolProperty* Result = CastField<FBoolProperty>(Query.GetResult());
 	// A function with another shape cannot be asked the question; treat it as absent.
 	if (!Name || !Result)
 	{
