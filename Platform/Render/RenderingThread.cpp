@@ -4,6 +4,7 @@
 #include "RHICommandList.h"
 #include "RenderLogs.h"
 #include "RenderPassLog.h"
+#include "RenderTime.h"
 #include "Engine/Engine.h"
 #include "Vulkan/VulkanContext.h"
 
@@ -64,6 +65,7 @@ thread_local const TCHAR* GCurrentCommand = nullptr;
 template <typename FExecute>
 void RunCommandBody(const TCHAR* Name, FExecute&& Execute)
 {
+	const TvRender::FRenderTimeScope Timing;
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	const TCHAR* Outer = GCurrentCommand;
 	GCurrentCommand = Name;
@@ -161,12 +163,14 @@ void SubmitOpenBatchIfGpuIdle()
 
 void SubmitOpenBatch()
 {
+	const FRenderTimeScope Timing;
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	if (TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting()) Context->Submit();
 }
 
 void WaitForGpuIdle()
 {
+	const FRenderTimeScope Timing;
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	if (TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting()) Context->WaitIdle();
 }
