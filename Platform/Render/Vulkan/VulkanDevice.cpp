@@ -418,7 +418,13 @@ namespace TvRHI
 {
 int32 ChooseCpuDriverWorkers(int32 Cores)
 {
-	return Cores < 4 ? (Cores < 1 ? 1 : Cores) : 4;
+	// From the ocean frames of the shipped seas with 1, 2, 4, 8 and 15 workers on 15 cores
+	// (BM_OceanFrameWorkers): the default level's 64 x 64 sea, whose dispatches are too small
+	// to share, costs the same with 1 to 4 workers, 45 % more with 8 and 2.5 times as much with
+	// 15; the 256 x 256 sea is quickest with 8 and 20 % slower with 4. Four keeps the default
+	// run at its best and the full-size sea near its own.
+	constexpr int32 Workers = 4;
+	return Cores < 1 ? 1 : (Cores < Workers ? Cores : Workers);
 }
 
 int32 ChoosePhysicalDevice(const TArray<FPhysicalDeviceInfo>& Devices, const FString& Override, FString& OutError)
