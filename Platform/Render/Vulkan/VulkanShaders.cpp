@@ -468,8 +468,8 @@ private:
 };
 
 // Fills and binds the descriptor set of a pipeline from a parameter structure instance.
-bool BindParameters(FDevice& D, FContext& Context, const FPipeline& P, const FShaderParametersMetadata& Metadata,
-                    const void* Parameters, VkPipelineBindPoint BindPoint, FString& OutError)
+bool BindParameters(FDevice& D, FContext& Context, const FPipeline& P, const void* Parameters,
+                    VkPipelineBindPoint BindPoint, FString& OutError)
 {
 	if (P.Bindings.empty()) return true;
 	constexpr size_t MaxBindings = TvShaderBindings::MaxSRVs + TvShaderBindings::MaxUAVs + TvShaderBindings::MaxSamplers + 1;
@@ -660,7 +660,7 @@ void DispatchComputeShader(FRHIComputeCommandList& RHICmdList, const FShaderType
 	const bool bAny = GroupCount.X > 0 && GroupCount.Y > 0 && GroupCount.Z > 0;
 	if (bAny)
 	{
-		if (!P->Bindings.empty() && !BindParameters(*D, *Context, *P, *Metadata, Parameters,
+		if (!P->Bindings.empty() && !BindParameters(*D, *Context, *P, Parameters,
 		                                            VK_PIPELINE_BIND_POINT_COMPUTE, Error))
 		{
 			RejectPass(Pass, Error);
@@ -731,7 +731,7 @@ void DrawFullscreenPixelShader(FRHICommandList& RHICmdList, const FShaderType* T
 		return;
 	}
 	Context->PrepareTexture(RT);
-	if (!BindParameters(*D, *Context, *P, *Metadata, Parameters, VK_PIPELINE_BIND_POINT_GRAPHICS, Error))
+	if (!BindParameters(*D, *Context, *P, Parameters, VK_PIPELINE_BIND_POINT_GRAPHICS, Error))
 	{
 		RejectPass(Pass, Error);
 		return;
