@@ -136,8 +136,16 @@ bool FContext::AllocateUniform(const void* Data, uint32 Size, FUniformSlice& Out
 FVulkanBuffer* FContext::AllocateStaging(VkDeviceSize Size)
 {
 	if (!GetCommandBuffer()) return nullptr;
+	// A kept buffer of the size (uploads of one texture size come again and again), else a new one.
+	for (size_t i = 0; i < FreeStaging.size(); ++i)
+		if (FreeStaging[i]->Size == Size)
+		{
+			Current->Staging.push_back(std::move(FreeStaging[i]));
+			FreeStaging.erase(FreeStaging.begin() + static_cast<std::ptrdiff_t>(i));
+			return Current->Staging.back().GetReference();
+		}
 	FVulkanBuffer* Buffer = FVulkanBuffer::Create(Size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT, false);
-	Keep(Buffer);
+	if (Buffer) Current->Staging.emplace_back(Buffer);
 	return Buffer;
 }
 
@@ -225,8 +233,17 @@ void FContext::Recycle(FBatch* Batch)
 {
 	vkResetCommandBuffer(Batch->Cmd, 0);
 	for (FUniformChunk* Chunk : Batch->Chunks) FreeChunks.push_back(Chunk);
+	VkDeviceSize Kept = 0;
+	for (const TRefCountPtr<FVulkanBuffer>& B : FreeStaging) Kept += B->Size;
+	for (TRefCountPtr<FVulkanBuffer>& B : Batch->Staging)
+		if (Kept + B->Size <= MaxKeptStagingBytes)
+		{
+			Kept += B->Size;
+			FreeStaging.push_back(std::move(B));
+		}
 	for (auto& Destroy : Batch->Destroys) Destroy(Device.Device);
 	Batch->Refs.clear();
+	Batch->Staging.clear();
 	Batch->Chunks.clear();
 	Batch->Destroys.clear();
 	// A fence that a read-back still holds stays with it; the next batch gets a new one.

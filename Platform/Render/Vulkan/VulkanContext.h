@@ -53,7 +53,8 @@ public:
 	void DeferDestroy(std::function<void(VkDevice)> Destroy);
 	// Copies Data into memory the open batch's shaders can read as a uniform buffer.
 	bool AllocateUniform(const void* Data, uint32 Size, FUniformSlice& Out);
-	// A host-visible buffer for an upload, released with the open batch.
+	// A host-visible buffer of at least Size bytes for an upload, given back when the open batch
+	// has finished and kept for later uploads (up to MaxKeptStagingBytes).
 	FVulkanBuffer* AllocateStaging(VkDeviceSize Size);
 
 	// Moves a texture into the general layout before its first use.
@@ -84,9 +85,11 @@ private:
 		std::shared_ptr<FVulkanFence> Fence;
 		std::vector<TRefCountPtr<FRHIResource>> Refs;
 		std::vector<FUniformChunk*> Chunks;
+		std::vector<TRefCountPtr<FVulkanBuffer>> Staging;
 		std::vector<std::function<void(VkDevice)>> Destroys;
 		int32 NumRecorded = 0;
 	};
+	static constexpr VkDeviceSize MaxKeptStagingBytes = 16 * 1024 * 1024;
 
 	explicit FContext(FDevice& InDevice);
 	void Recycle(FBatch* Batch);
@@ -97,6 +100,7 @@ private:
 	std::vector<std::unique_ptr<FBatch>> InFlight;
 	std::vector<std::unique_ptr<FBatch>> FreeBatches;
 	std::vector<FUniformChunk*> FreeChunks;
+	std::vector<TRefCountPtr<FVulkanBuffer>> FreeStaging;
 	std::atomic<int64> NumSubmissions{0};
 };
 }

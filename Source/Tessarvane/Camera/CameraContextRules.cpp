@@ -19,6 +19,8 @@
 #include "UObject/UnrealType.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 using namespace CameraRuleSupport;
 
@@ -159,11 +161,16 @@ FVector HoldPivot()
 
 // ---- Script queries -----------------------------------------------------------------------------------
 
-double QueryPrimaryMappingContext(const FString& MappingContextName)
+namespace
+{
+double AskPrimaryMappingContext(const TCHAR* MappingContextName, size_t Length)
 {
 	static FScriptQuery Query(TEXT("IsPrimaryMappingContext"));
 	static const FStrProperty* Name = nullptr;
 	static const FBoolProperty* Result = nullptr;
+	// The name goes into the block in a string that keeps its room from call to call, so that
+	// asking allocates nothing; it holds no object, only characters.
+	static FString Spare;
 	APlayerController* Controller = GetRuleController();
 	bool bFound = false;
 	UFunction* Function = Query.Find(Controller, bFound);
@@ -182,9 +189,23 @@ double QueryPrimaryMappingContext(const FString& MappingContextName)
 		return 0.0;
 	}
 	FParamBlock Block(Function);
-	*Name->ContainerPtrToValuePtr<FString>(Block.GetData()) = MappingContextName;
+	FString& Slot = *Name->ContainerPtrToValuePtr<FString>(Block.GetData());
+	Spare.GetCharArray().assign(MappingContextName, Length);
+	std::swap(Slot.GetCharArray(), Spare.GetCharArray());
 	Controller->ProcessEvent(Function, Block.GetData());
+	std::swap(Slot.GetCharArray(), Spare.GetCharArray());
 	return Result->GetPropertyValue(Block.GetReturnValue()) ? 1.0 : 0.0;
+}
+} // namespace
+
+double QueryPrimaryMappingContext(const FString& MappingContextName)
+{
+	return AskPrimaryMappingContext(*MappingContextName, static_cast<size_t>(MappingContextName.Len()));
+}
+
+double QueryPrimaryMappingContext(const TCHAR* MappingContextName)
+{
+	return AskPrimaryMappingContext(MappingContextName, MappingContextName ? std::strlen(MappingContextName) : 0);
 }
 
 bool QueryIsPreCutscene4(bool& bOutIsPreCutscene4)

@@ -191,7 +191,8 @@ double Canonical(FMersenneTwister& Random)
 {
 	double Sum = static_cast<double>(Random.Next());
 	Sum += static_cast<double>(Random.Next()) * 4294967296.0;
-	const double Value = Sum / 18446744073709551616.0;
+	// Dividing by 2^64 and multiplying by 2^-64 round alike: both are exact.
+	const double Value = Sum * 5.421010862427522170037264e-20;
 	return Value >= 1.0 ? std::nextafter(1.0, 0.0) : Value;
 }
 }
@@ -240,9 +241,10 @@ void FillInitialSpectrum(const FInitialSpectrumSettings& S, FMersenneTwister& Ra
 	std::vector<double> Magnitude(static_cast<size_t>(Reach));
 	for (int32 I = 0; I < N; ++I) Magnitude[static_cast<size_t>(Offset(I))] = std::fabs(Component[static_cast<size_t>(I)]);
 
+	// kx² + ky² is ky² + kx², so the table is symmetric too: each pair is made once.
 	std::vector<FWavenumberTerms> Terms(static_cast<size_t>(Reach) * static_cast<size_t>(Reach));
 	for (int32 A = 0; A < Reach; ++A)
-		for (int32 B = 0; B < Reach; ++B)
+		for (int32 B = 0; B <= A; ++B)
 		{
 			FWavenumberTerms& T = Terms[static_cast<size_t>(A) * static_cast<size_t>(Reach) + static_cast<size_t>(B)];
 			const double Kx = Magnitude[static_cast<size_t>(A)];
@@ -254,6 +256,10 @@ void FillInitialSpectrum(const FInitialSpectrumSettings& S, FMersenneTwister& Ra
 			T.Slope = DispersionSlope(S.Dispersion, T.Omega, S.Gravity, S.Depth);
 			T.InverseK = static_cast<float>(1.0 / T.K);
 		}
+	for (int32 A = 0; A < Reach; ++A)
+		for (int32 B = A + 1; B < Reach; ++B)
+			Terms[static_cast<size_t>(A) * static_cast<size_t>(Reach) + static_cast<size_t>(B)] =
+				Terms[static_cast<size_t>(B) * static_cast<size_t>(Reach) + static_cast<size_t>(A)];
 
 	// Columns are made a block at a time, in the order of the draws (x outer, y inner), into a
 	// buffer that is then copied out row by row: the textures are laid out by rows, and writing
