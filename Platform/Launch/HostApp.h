@@ -3,6 +3,8 @@
 // reports a timeline and a summary. main() only forwards to RunHost, so tests run it in
 // process.
 #include "CoreMinimal.h"
+#include "HostScreenshots.h"
+#include "Math/IntPoint.h"
 
 struct FHostSettings
 {
@@ -19,6 +21,9 @@ struct FHostSettings
 	bool bListTypes = false;
 	// --pass-log N: the render layer records its last N entries, printed after the summary.
 	int32 PassLogEntries = 0;
+	// --screenshot, in the order given; --resolution.
+	TArray<FHostScreenshotRequest> Screenshots;
+	FIntPoint Resolution = FIntPoint(1920, 1080);
 };
 
 struct FHostOutput
