@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -261,57 +260,36 @@ void FillInitialSpectrum(const FInitialSpectrumSettings& S, FMersenneTwister& Ra
 			Terms[static_cast<size_t>(A) * static_cast<size_t>(Reach) + static_cast<size_t>(B)] =
 				Terms[static_cast<size_t>(B) * static_cast<size_t>(Reach) + static_cast<size_t>(A)];
 
-	// Columns are made a block at a time, in the order of the draws (x outer, y inner), into a
-	// buffer that is then copied out row by row: the textures are laid out by rows, and writing
-	// them a column at a time would touch a new cache line with every texel.
-	constexpr int32 BlockColumns = 16;
-	std::vector<float> Block(static_cast<size_t>(8 * BlockColumns) * static_cast<size_t>(N));
-	for (int32 X0 = 0; X0 < N; X0 += BlockColumns)
+	for (int32 X = 0; X < N; ++X)
 	{
-		const int32 Columns = FMath::Min(BlockColumns, N - X0);
-		for (int32 Local = 0; Local < Columns; ++Local)
-		{
-			const int32 X = X0 + Local;
-			const double Kx = Component[static_cast<size_t>(X)];
-			const FWavenumberTerms* Column = &Terms[static_cast<size_t>(Offset(X)) * static_cast<size_t>(Reach)];
-			float* Out = Block.data() + static_cast<size_t>(8 * Local) * static_cast<size_t>(N);
-			for (int32 Y = 0; Y < N; ++Y, Out += 8)
-			{
-				const double Ky = Component[static_cast<size_t>(Y)];
-				const FWavenumberTerms& T = Column[Offset(Y)];
-				// Out[0..3] the spectrum texel, Out[4..7] the wave texel.
-				Out[4] = static_cast<float>(Kx);
-				Out[5] = static_cast<float>(Ky);
-				if (!(T.K > S.BandLower && T.K < S.BandUpper))
-				{
-					Out[0] = Out[1] = Out[2] = Out[3] = 0.0f;
-					Out[6] = 1.0f;
-					Out[7] = 0.0f;
-					continue;
-				}
-				const double D = DirectionalSpreading(S.Spreading, S.WindDirection, Kx, Ky, T.Omega, Peak, S.Gravity,
-				                                      S.WindSpeed);
-				const double Amplitude = std::sqrt(T.Density * D * T.Slope / T.K);
-				const double Xi1 = Normal.Next(Random);
-				const double Xi2 = Normal.Next(Random);
-				Out[0] = static_cast<float>(Xi1 * Amplitude * 0.70710678118);
-				Out[1] = static_cast<float>(Xi2 * Amplitude * 0.70710678118);
-				Out[2] = 0.0f;
-				Out[3] = 0.0f;
-				Out[6] = T.InverseK;
-				Out[7] = static_cast<float>(T.Omega);
-			}
-		}
+		const double Kx = Component[static_cast<size_t>(X)];
+		const FWavenumberTerms* Column = &Terms[static_cast<size_t>(Offset(X)) * static_cast<size_t>(Reach)];
 		for (int32 Y = 0; Y < N; ++Y)
 		{
-			float* Spectrum = SpectrumTexels + 4 * (X0 + Y * N);
-			float* Wave = WaveTexels + 4 * (X0 + Y * N);
-			for (int32 Local = 0; Local < Columns; ++Local)
+			const double Ky = Component[static_cast<size_t>(Y)];
+			const FWavenumberTerms& T = Column[Offset(Y)];
+			float* Spectrum = SpectrumTexels + 4 * (X + Y * N);
+			float* Wave = WaveTexels + 4 * (X + Y * N);
+			Wave[0] = static_cast<float>(Kx);
+			Wave[1] = static_cast<float>(Ky);
+			if (!(T.K > S.BandLower && T.K < S.BandUpper))
 			{
-				const float* In = Block.data() + static_cast<size_t>(8 * Local) * static_cast<size_t>(N) + 8 * Y;
-				std::memcpy(Spectrum + 4 * Local, In, 4 * sizeof(float));
-				std::memcpy(Wave + 4 * Local, In + 4, 4 * sizeof(float));
+				Spectrum[0] = Spectrum[1] = Spectrum[2] = Spectrum[3] = 0.0f;
+				Wave[2] = 1.0f;
+				Wave[3] = 0.0f;
+				continue;
 			}
+			const double D = DirectionalSpreading(S.Spreading, S.WindDirection, Kx, Ky, T.Omega, Peak, S.Gravity,
+			                                      S.WindSpeed);
+			const double Amplitude = std::sqrt(T.Density * D * T.Slope / T.K);
+			const double Xi1 = Normal.Next(Random);
+			const double Xi2 = Normal.Next(Random);
+			Spectrum[0] = static_cast<float>(Xi1 * Amplitude * 0.70710678118);
+			Spectrum[1] = static_cast<float>(Xi2 * Amplitude * 0.70710678118);
+			Spectrum[2] = 0.0f;
+			Spectrum[3] = 0.0f;
+			Wave[2] = T.InverseK;
+			Wave[3] = static_cast<float>(T.Omega);
 		}
 	}
 }
