@@ -10,6 +10,7 @@
 #include "Logging/OnScreenMessages.h"
 #include "Misc/CoreGlobals.h"
 #include "Tickable.h"
+#include "UObject/GCObject.h"
 
 UEngine* GEngine = nullptr;
 
@@ -44,6 +45,14 @@ void UEngine::DestroyEngine()
 	Engine->RemoveFromRoot();
 	Engine->ConditionalBeginDestroy();
 	CollectGarbage();
+}
+
+void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UEngine* This = static_cast<UEngine*>(InThis);
+	Collector.AddReferencedObject(This->GameViewport, This);
+	Collector.AddReferencedObject(This->CurrentWorld, This);
+	Super::AddReferencedObjects(InThis, Collector);
 }
 
 UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const
@@ -110,9 +119,7 @@ bool UEngine::StartGame(const FEngineStartParams& Params, FString& OutError)
 		return false;
 	}
 	GameViewport = NewObject<UGameViewportClient>(this, UGameViewportClient::StaticClass(), FName("GameViewportClient"));
-	GameViewport->AddToRoot();
 	GameInstance = static_cast<UGameInstance*>(StaticConstructObject(GameInstanceClass, this, FName("GameInstance")));
-	GameInstance->AddToRoot();
 	UE_LOG(LogEngine, Log, "Game instance %s started", *GameInstanceClass->GetName());
 	GameInstance->Init();
 	if (!LoadMap(Params.MapName, OutError))
@@ -171,13 +178,11 @@ void UEngine::ShutdownGame()
 		UGameInstance* Old = GameInstance;
 		Old->Shutdown();
 		GameInstance = nullptr;
-		Old->RemoveFromRoot();
 		Old->ConditionalBeginDestroy();
 		UE_LOG(LogEngine, Log, "Game instance shut down");
 	}
 	if (GameViewport)
 	{
-		GameViewport->RemoveFromRoot();
 		GameViewport->ConditionalBeginDestroy();
 		GameViewport = nullptr;
 	}
@@ -194,7 +199,6 @@ void UEngine::DestroyCurrentWorld(EEndPlayReason::Type Reason)
 	CurrentWorld = nullptr;
 	if (GameViewport) GameViewport->SetWorld(nullptr);
 	if (GameInstance) GameInstance->SetWorld(nullptr);
-	World->RemoveFromRoot();
 	World->ConditionalBeginDestroy();
 }
 
@@ -275,7 +279,6 @@ bool UEngine::LoadMap(const FString& MapName, FString& OutError)
 	DestroyCurrentWorld(EEndPlayReason::LevelTransition);
 
 	UWorld* World = NewObject<UWorld>(GetTransientPackage(), UWorld::StaticClass(), FName(NewMapName));
-	World->AddToRoot();
 	World->SetMapName(NewMapName);
 	World->SetGameInstance(GameInstance);
 	World->SetLevelGeometry(Level.Geometry);
