@@ -2,6 +2,8 @@
 
 #include "AkAudioAssets.h"
 #include "AkAudioEvent.h"
+#include "ContentTextures.h"
+#include "Engine/Texture2D.h"
 #include "Engine/LevelDescription.h"
 #include "LevelFiles.h"
 #include "Misc/Paths.h"
@@ -24,6 +26,7 @@ struct FContentState
 	bool bScriptsRun = false;
 	bool bStarted = false;
 	bool bAssetLoaderInstalled = false;
+	bool bTextureLoaderInstalled = false;
 	FString ContentDir;
 	TMap<FString, TFunction<UObject*()>> Factories;
 	std::recursive_mutex Lock;
@@ -106,6 +109,22 @@ void FTessarvaneContent::Start(const FString& ContentDir)
 	const FString Dir = S.ContentDir;
 	FLevelLoader::SetLoader([Dir](const FString& MapName, FLevelDescription& OutLevel, FString& OutError)
 	                        { return FLevelFiles::LoadMap(Dir, MapName, OutLevel, OutError); });
+	if (!S.bTextureLoaderInstalled)
+	{
+		S.bTextureLoaderInstalled = true;
+		RegisterAssetLoader(
+			[](const FString& Path) -> UObject*
+			{
+				FString Dir;
+				{
+					FContentState& St = ContentState();
+					std::lock_guard<std::recursive_mutex> G(St.Lock);
+					if (!St.bStarted) return nullptr;
+					Dir = St.ContentDir;
+				}
+				return FContentTextures::LoadTexture(Dir, Path);
+			});
+	}
 	S.bStarted = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A placed volume of post-process settings. Its settings arrive with the rendering
-// layer; for now it is an actor that levels can place and tag.
+// A placed volume of post-process settings (see Engine/Scene.h), found by tag. Its settings
+// are plain data: assigning them replaces every setting at once.
 #include "CoreMinimal.h"
+#include "Engine/Scene.h"
 #include "GameFramework/Actor.h"
 #include "PostProcessVolume.generated.h"
 
@@ -12,4 +13,7 @@ class APostProcessVolume : public AActor
 
 public:
 	APostProcessVolume();
+
+	UPROPERTY(EditAnywhere, BlueprintReadWrite, Interp)
+	FPostProcessSettings Settings;
 };

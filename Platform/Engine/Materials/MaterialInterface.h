@@ -1,5 +1,6 @@
 #pragma once
-// The base of materials: only its identity (a reference held by actors) matters here.
+// The base of materials. Nothing is drawn: a material is its identity (a reference held by
+// actors and post-process volumes) and its named scalar parameters.
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "MaterialInterface.generated.h"
@@ -8,4 +9,8 @@ UCLASS(Abstract)
 class UMaterialInterface : public UObject
 {
 	GENERATED_BODY()
+
+public:
+	// The value the material gives the parameter; false when it has no such parameter.
+	virtual bool GetScalarParameterValue(FName ParameterName, float& OutValue) const;
 };

@@ -85,7 +85,7 @@ void AACT_TessarvaneCameraManager::Tick(float DeltaTime)
 	UpdateLerpCamera(DeltaTime);
 
 	// A delta that is not a number would stop the re-scans for good.
-	if (std::isfinite(DeltaTime)) CameraRefreshTimer += DeltaTime;
+	if (!std::isnan(DeltaTime)) CameraRefreshTimer += DeltaTime;
 	if (CameraRefreshTimer > CameraRefreshInterval)
 	{
 		UpdateCamerasInScene();
@@ -265,7 +265,7 @@ void AACT_TessarvaneCameraManager::UpdateLerpCamera(float deltaTime)
 {
 	if (!bIsSwitching) return;
 	// A delta that is not a number would leave the switch running forever.
-	if (!std::isfinite(deltaTime)) deltaTime = 0.0f;
+	if (std::isnan(deltaTime)) deltaTime = 0.0f;
 	UCameraComponent* Target = SwitchTargetCamera.Get();
 	// The target was destroyed mid-way: the switch stops where it is, the view staying
 	// with the blend camera.

@@ -39,6 +39,10 @@ void AOcean::Tick(float DeltaSeconds)
 	const FLinearColor CreationClear(0.0f, 0.0f, 0.0f, 1.0f);
 	if (waveCascades[0]) waveCascades[0]->CreateOceanRenderTargets(FFTPingPongTarget, CreationClear);
 
+	// Without the butterfly or the ping-pong target no transform can run, and the update and
+	// packing would only pass un-transformed spectra on: the whole frame waits for a tick that
+	// makes them.
+	const bool bCanTransform = CanRunIFFT();
 	bool bFirstCascadeReady = false;
 	for (int32 Index = 0; Index < waveCascades.Num(); ++Index)
 	{
@@ -55,6 +59,8 @@ void AOcean::Tick(float DeltaSeconds)
 		Cascade->CreateOceanRenderTargets(Cascade->foamTarget, CreationClear);
 		// A target that could not be made skips the cascade this frame; it is tried again next tick.
 		if (!Cascade->HasAllRenderTargets()) continue;
+		// So does a spectrum that could not be made; the next tick draws it again.
+		if (!bCanTransform || !Cascade->initialSpectrumTexture || !Cascade->initialSpectrumWaveData) continue;
 		if (Index == 0) bFirstCascadeReady = true;
 
 		Cascade->EnqueueUpdateSpectrumTexture();

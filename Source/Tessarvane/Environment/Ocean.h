@@ -227,6 +227,8 @@ public:
 	double EvaluateDirectionalSpreading(double windDirection, double kx, double ky, double omega,
 	                                    double peakOmega) const;
 
+	// True when the butterfly texture and the ping-pong target exist on the render side.
+	bool CanRunIFFT() const;
 	void RunIFFTStages(UTextureRenderTarget2D* Texture);
 	void EnqueueOceanIFFTPass(UTextureRenderTarget2D* Source, UTextureRenderTarget2D* Destination, uint32 Stage,
 	                          bool bHorizontal);

@@ -86,9 +86,17 @@ void ExecuteUpdateSpectrumTexture(FRHICommandListImmediate& RHICmdList, ERHIFeat
 	GraphBuilder.Execute();
 }
 
+bool AOcean::CanRunIFFT() const
+{
+	return butterflyTexture && butterflyTexture->GetResource() && TargetResource(FFTPingPongTarget);
+}
+
 void AOcean::RunIFFTStages(UTextureRenderTarget2D* Texture)
 {
 	if (iterationBreakNum == 0) return;
+	// Every stage needs all three: with a stage left out, the permute would pass an
+	// un-transformed spectrum on as heights.
+	if (!CanRunIFFT() || !TargetResource(Texture)) return;
 	UTextureRenderTarget2D* const PingPong = FFTPingPongTarget;
 	const uint32 Log2N = scaleAsPowerOf2;
 	uint32 Count = 0;

@@ -27,6 +27,9 @@ void FOceanReadbackRecord::Reset(int32 InNumTexels)
 void ExecuteOceanTextureReadback(FRHICommandListImmediate& RHICmdList, FTextureRenderTargetResource* Target,
                                  FOceanReadbackRecord& Record)
 {
+	// Without a texture there is no copy to wait for: the record keeps its state, so the
+	// next tick asks again instead of waiting for good.
+	if (!Target || !Target->GetRenderTargetTexture()) return;
 	FRHIGPUTextureReadback* Readback = Record.Readback.load(std::memory_order_acquire);
 	if (!Readback)
 	{
@@ -34,14 +37,11 @@ void ExecuteOceanTextureReadback(FRHICommandListImmediate& RHICmdList, FTextureR
 		Readback = new FRHIGPUTextureReadback(TEXT("OceanTextureReadback"));
 		Record.Readback.store(Readback, std::memory_order_release);
 	}
-	if (Target && Target->GetRenderTargetTexture())
-	{
-		FRDGBuilder GraphBuilder(RHICmdList);
-		FRDGTextureRef Source = GraphBuilder.RegisterExternalTexture(
-			CreateRenderTarget(Target->GetRenderTargetTexture(), TEXT("SourceRenderTexture")));
-		AddEnqueueCopyPass(GraphBuilder, Readback, Source);
-		GraphBuilder.Execute();
-	}
+	FRDGBuilder GraphBuilder(RHICmdList);
+	FRDGTextureRef Source = GraphBuilder.RegisterExternalTexture(
+		CreateRenderTarget(Target->GetRenderTargetTexture(), TEXT("SourceRenderTexture")));
+	AddEnqueueCopyPass(GraphBuilder, Readback, Source);
+	GraphBuilder.Execute();
 	Record.State.store(GPUReadbackState::REQUESTED, std::memory_order_release);
 }
 

@@ -408,6 +408,29 @@ TEST(CameraManager, CamerasAreRescannedWhenTheTimerFirstPassesTwentySeconds)
 	EXPECT_EQ(W.Camera("Later"), Later->GetCameraComponent());
 }
 
+// A frame time that is not a number is dropped; an infinite one is a frame longer than any
+// switch and any re-scan interval.
+TEST(CameraManager, InfiniteFrameTimeEndsTheSwitchAndRescansWhileNaNIsDropped)
+{
+	FCameraWorld W;
+	ASSERT_TRUE(W.Kit.IsRunning()) << W.Kit.GetStartError();
+	W.Manager->SwitchCamera("Camera_2", 2.0f, false, FVector::ZeroVector, false, FVector::ZeroVector);
+	ACameraActor* Late = W.Kit.Spawn<ACameraActor>();
+	Late->Tags.Add("Late");
+
+	W.Manager->Tick(std::numeric_limits<float>::quiet_NaN());
+	EXPECT_FALSE(W.Manager->IsCameraReadyToSwitch());
+	EXPECT_EQ(W.Manager->GetSwitchElapsed(), 0.0f);
+	EXPECT_EQ(W.Manager->GetCameraRefreshTimer(), 0.0f);
+	EXPECT_EQ(W.Camera("Late"), nullptr);
+
+	W.Manager->Tick(std::numeric_limits<float>::infinity());
+	EXPECT_TRUE(W.Manager->IsCameraReadyToSwitch());
+	EXPECT_EQ(W.ViewTarget(), W.Camera("Camera_2")->GetOwner());
+	EXPECT_EQ(W.Camera("Late"), Late->GetCameraComponent());
+	EXPECT_EQ(W.Manager->GetCameraRefreshTimer(), 0.0f);
+}
+
 TEST(CameraManager, ControlsFollowTheActiveCameraOnTheGround)
 {
 	FCameraWorld W;

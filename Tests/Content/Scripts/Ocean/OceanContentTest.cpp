@@ -1,5 +1,6 @@
 // The ocean as shipped in the default level, and what its host extension shows: the surface
 // under the player once a second and, with --dump-ocean, PNG images of cascade 0.
+#include "../../../Support/OceanPhysicsKit.h"
 #include "ContentScripts.h"
 #include "Engine/World.h"
 #include "Environment/Ocean.h"
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -160,4 +163,48 @@ TEST_F(OceanContentTest, DumpFolderThatCannotBeMadeIsRefused)
 	FString Error;
 	EXPECT_FALSE(Option("--dump-ocean", TEXT("/proc/no-such-place/ocean"), Error));
 	EXPECT_NE(Error.Find(TEXT("/proc/no-such-place/ocean")), INDEX_NONE);
+}
+
+// The default level's sea a few frames in: each cascade as tall as its band of the spectrum
+// says (within the noise of one random tile), with a mean Jacobian of one and rarely folding
+// over, with foam on the crests and the crests running across the wind (slopes steeper
+// along it).
+TEST_F(OceanContentTest, TheMainLevelsSeaIsAsTallAsItsSpectrumAndRarelyFolds)
+{
+	FLevelDescription Level;
+	FString Error;
+	ASSERT_TRUE(FLevelFiles::LoadMap(ShippedContentDir, TEXT("M3_Main"), Level, Error)) << Error;
+	FEngineTestKitOptions Options;
+	Options.SubsystemFilter = [](UClass*) { return false; };
+	ASSERT_TRUE(Kit.Start(Level, Options)) << Kit.GetStartError();
+	AOcean* Ocean = Kit.FindActor<AOcean>(TEXT("Ocean"));
+	ASSERT_NE(Ocean, nullptr);
+	ASSERT_FALSE(Ocean->waveCascades.IsEmpty());
+	Run(3, 1.0f / 30.0f);
+
+	double Variance = 0.0, BandVariance = 0.0, SpreadSquared = 0.0;
+	int32 CascadesWithFoam = 0;
+	for (int32 Index = 0; Index < Ocean->waveCascades.Num(); ++Index)
+	{
+		const OceanPhysics::FBandVariance Band = OceanPhysics::CascadeBandVariance(*Ocean, Index);
+		const OceanPhysics::FSurfaceStatistics S =
+			OceanPhysics::Measure(OceanPhysics::ReadCascadeSurface(*Ocean->waveCascades[Index]), Ocean->windDirectionRadians);
+		ASSERT_EQ(S.Texels, static_cast<int32>(Ocean->GetTextureSize() * Ocean->GetTextureSize()));
+		Variance += S.HeightVariance;
+		BandVariance += Band.Variance;
+		SpreadSquared += std::pow(Band.Variance * Band.RelativeSpread, 2);
+		const std::string Cascade = "cascade " + std::to_string(Index);
+		EXPECT_NEAR(S.MeanJacobian, 1.0, 1e-3) << Cascade;
+		EXPECT_LT(S.FoldedShare, 0.01) << Cascade;
+		EXPECT_GT(S.SlopeAlongWind, 1.5 * S.SlopeAcrossWind) << Cascade;
+		// Too few foamy texels say nothing about where foam sits.
+		if (S.FoamTexels < 20) continue;
+		++CascadesWithFoam;
+		EXPECT_GT(S.FoamHeightInDeviations, 0.5) << Cascade;
+	}
+	EXPECT_GT(CascadesWithFoam, 0);
+	// Six standard deviations of the random tiles.
+	EXPECT_NEAR(Variance / BandVariance, 1.0, 6.0 * std::sqrt(SpreadSquared) / BandVariance)
+		<< "significant wave height " << 4.0 * std::sqrt(Variance) << " m, from the spectrum "
+		<< 4.0 * std::sqrt(BandVariance) << " m";
 }

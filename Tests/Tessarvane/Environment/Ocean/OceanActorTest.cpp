@@ -244,6 +244,56 @@ TEST_F(OceanActor, MissingTargetSkipsTheCascadeUntilItIsMade)
 	EXPECT_NE(First->foamTarget, nullptr);
 }
 
+// A spectrum that cannot be drawn again (every second transient texture fails, so each
+// attempt keeps neither) skips the whole cascade for the frame, read-back included; the
+// stale targets are not transformed or packed again.
+TEST_F(OceanActor, SpectrumThatCannotBeMadeSkipsTheCascadesPasses)
+{
+	AOcean* Ocean = StartOcean({250}, 4);
+	ASSERT_NE(Ocean, nullptr);
+	Kit->Tick();
+	UWaveCascade* Cascade = Ocean->waveCascades[0];
+	Cascade->initialSpectrumTexture = nullptr;
+	Cascade->initialSpectrumWaveData = nullptr;
+	int32 Calls = 0;
+	TvRenderTesting::SetTransientTextureFailure([&Calls] { return Calls++ % 2 == 1; });
+	FRenderPassLog::Get().Clear();
+	Kit->Tick();
+	TvRenderTesting::SetTransientTextureFailure(nullptr);
+	EXPECT_EQ(Cascade->initialSpectrumTexture, nullptr);
+	EXPECT_EQ(OceanCommands(), TArray<FString>{TEXT("ClearRTCommand")});
+
+	FRenderPassLog::Get().Clear();
+	Kit->Tick();
+	EXPECT_NE(Cascade->initialSpectrumTexture, nullptr);
+	EXPECT_EQ(OceanCommands().FilterByPredicate([](const FString& C) { return C == TEXT("OceanIFFTPass"); }).Num(), 4);
+	EXPECT_TRUE(OceanCommands().Contains(TEXT("OceanFFTResultPacking")));
+}
+
+// Without the butterfly texture no pass of the frame runs (with full transforms the permute
+// would otherwise pack the un-transformed spectra as heights) until a later tick makes it.
+TEST_F(OceanActor, MissingButterflySkipsEveryPassUntilItIsMade)
+{
+	AOcean* Ocean = StartOcean({250}, 4, 17);
+	ASSERT_NE(Ocean, nullptr);
+	int32 Calls = 0;
+	TvRenderTesting::SetTransientTextureFailure([&Calls] { return Calls++ == 0; });
+	FRenderPassLog::Get().Clear();
+	Kit->Tick();
+	TvRenderTesting::SetTransientTextureFailure(nullptr);
+	EXPECT_EQ(Ocean->butterflyTexture, nullptr);
+	EXPECT_NE(Ocean->waveCascades[0]->initialSpectrumTexture, nullptr);
+	EXPECT_EQ(OceanCommands(), TArray<FString>{TEXT("ClearRTCommand")});
+	EXPECT_TRUE(FRenderPassLog::Get().GetEntries(ERenderLogKind::ComputePass).IsEmpty());
+
+	FRenderPassLog::Get().Clear();
+	Kit->Tick();
+	ASSERT_NE(Ocean->butterflyTexture, nullptr);
+	const TArray<FString> Commands = OceanCommands();
+	EXPECT_EQ(Commands.FilterByPredicate([](const FString& C) { return C == TEXT("ScaleAndPermuteIFFT"); }).Num(), 4);
+	EXPECT_TRUE(Commands.Contains(TEXT("ReadbackTarget")));
+}
+
 // Per cascade and frame at N = 256: one update, min(k, 16) stages per texture, a
 // scale-and-permute per texture only above 16, one packing; every pass 32 x 32 x 1 groups.
 TEST_F(OceanActor, PassCountsAndStagesForEachIterationCap)

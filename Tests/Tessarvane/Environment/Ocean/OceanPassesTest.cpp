@@ -77,7 +77,7 @@ void EmulateStages(const float* Butterfly, uint32 Log2N, uint32 Iterations, std:
 	for (int32 Y = 0; Y < N; ++Y)
 		for (int32 X = 0; X < N; ++X)
 		{
-			const double Sign = (((X + Y) & 1) ? -1.0 : 1.0) / N;
+			const double Sign = ((X + Y) & 1) ? -1.0 : 1.0;
 			T[X + Y * N].first *= Sign;
 			T[X + Y * N].second *= Sign;
 		}
@@ -85,8 +85,8 @@ void EmulateStages(const float* Butterfly, uint32 Log2N, uint32 Iterations, std:
 
 }
 
-// A full run (iterationBreakNum above 2·log2N) is the inverse DFT with the sign flip and 1/N, for
-// both complex pairs of every texel, at small N and at the ocean's default N = 256.
+// A full run (iterationBreakNum above 2·log2N) is the unnormalised inverse DFT with the sign
+// flip, for both complex pairs of every texel, at small N and at the ocean's default N = 256.
 TEST_F(OceanPasses, FullRunMatchesADirectInverseDft)
 {
 	for (uint32 Log2N : {3u, 4u, 8u})
@@ -113,12 +113,12 @@ TEST_F(OceanPasses, FullRunMatchesADirectInverseDft)
 			for (int32 X = 0; X < N; ++X)
 			{
 				const int32 I = X + Y * N;
-				const double Sign = (((X + Y) & 1) ? -1.0 : 1.0) / N;
+				const double Sign = ((X + Y) & 1) ? -1.0 : 1.0;
 				MaxError = std::max({MaxError, std::abs(Out[I].R - Sign * A[I].real()), std::abs(Out[I].G - Sign * A[I].imag()),
 				                     std::abs(Out[I].B - Sign * B[I].real()), std::abs(Out[I].A - Sign * B[I].imag())});
 			}
-		// Sums grow to about N before the 1/N; single precision through 2·log2N stages.
-		EXPECT_LT(MaxError, 2e-6 * Log2N) << "N " << N;
+		// Sums grow to about N; single precision through 2·log2N stages.
+		EXPECT_LT(MaxError / N, 2e-6 * Log2N) << "N " << N;
 	}
 }
 
@@ -198,4 +198,26 @@ TEST_F(OceanPasses, TinyTexturesDispatchNothing)
 	const FTexels Out = TvRenderTesting::ReadTexturePixels(Ocean->FFTPingPongTarget);
 	ASSERT_FALSE(Out.IsEmpty());
 	EXPECT_EQ(Out[0], FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+// A transform that cannot run every stage enqueues none of them, nor the permute: the
+// texture keeps its spectrum instead of being flipped and scaled as if transformed.
+TEST_F(OceanPasses, MissingButterflyOrPingPongEnqueuesNothing)
+{
+	for (const bool bMissingButterfly : {true, false})
+	{
+		AOcean* Ocean = MakeFftOcean(4, 17);
+		if (bMissingButterfly)
+			Ocean->butterflyTexture = nullptr;
+		else
+			Ocean->FFTPingPongTarget = nullptr;
+		const FTexels Input = RandomTexels(16 * 16, 7);
+		UTextureRenderTarget2D* T = MakeFloatTarget(16, 16, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+		FillTarget(T, Input);
+		FRenderPassLog::Get().Clear();
+		Ocean->RunIFFTStages(T);
+		FlushRenderingCommands();
+		EXPECT_TRUE(FRenderPassLog::Get().GetEntries(ERenderLogKind::ComputePass).IsEmpty()) << bMissingButterfly;
+		EXPECT_EQ(TvRenderTesting::ReadTexturePixels(T), Input) << bMissingButterfly;
+	}
 }

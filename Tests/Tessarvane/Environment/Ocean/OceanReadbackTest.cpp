@@ -4,6 +4,7 @@
 #include "OceanTestSupport.h"
 #include "RHIGPUReadback.h"
 #include "Testing/EngineTestKit.h"
+#include "TextureResource.h"
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -198,6 +199,39 @@ TEST_F(OceanReadback, NoDataStillArrivesAndTheNextTickRequestsAgain)
 	Kit->Tick(0.1f);
 	EXPECT_EQ(OceanDisplacementReadback.State.load(), GPUReadbackState::REQUESTED);
 	EXPECT_EQ(FRenderPassLog::Get().GetEntries(ERenderLogKind::ReadbackCopy).Num(), 2);
+}
+
+// A request that could copy nothing (the target has no texture on the render side) leaves
+// the record as it was, so the next tick asks again rather than waiting for good.
+TEST_F(OceanReadback, RequestWithoutATextureIsNotWaitedFor)
+{
+	AOcean* Ocean = StartOcean();
+	ASSERT_NE(Ocean, nullptr);
+	Kit->Tick(0.1f);
+	UTextureRenderTarget2D* Target = Ocean->waveCascades[0]->finalFFTDisplacement;
+	FTextureRenderTargetResource* Resource = Target->GameThread_GetRenderTargetResource();
+	const FTextureRHIRef Texture = Resource->TextureRHI;
+	// A record of its own, whose read-back object has never copied anything.
+	FOceanReadbackRecord Record;
+	Record.Reset(64);
+
+	FRenderPassLog::Get().Clear();
+	Resource->TextureRHI = nullptr;
+	for (int32 Tick = 0; Tick < 3; ++Tick) Ocean->ReadBackOceanDisplacement(Target, Record);
+	FlushRenderingCommands();
+	EXPECT_EQ(Record.State.load(), GPUReadbackState::IDLE);
+	EXPECT_TRUE(FRenderPassLog::Get().GetEntries(ERenderLogKind::ReadbackCopy).IsEmpty());
+
+	Resource->TextureRHI = Texture;
+	for (int32 Tick = 0; Tick < 2; ++Tick)
+	{
+		Ocean->ReadBackOceanDisplacement(Target, Record); // the request, then the copy-out
+		FlushRenderingCommands();
+	}
+	EXPECT_EQ(FRenderPassLog::Get().GetEntries(ERenderLogKind::ReadbackCopy).Num(), 1);
+	EXPECT_EQ(Record.State.load(), GPUReadbackState::ARRIVED);
+	EXPECT_TRUE(Record.bValid.load());
+	delete Record.Readback.load();
 }
 
 TEST_F(OceanReadback, CopyStillInFlightWaits)

@@ -58,7 +58,7 @@ TEST_F(OceanShaderMath, SpectrumUpdateFollowsItsFormula)
 
 	FOceanUpdateSpectrumValues Values;
 	Values.Time = 1.75;
-	Values.LengthScale = 250.0;
+	Values.LengthScale = 2.5; // a factor π/L near 1 keeps the tolerances meaningful
 	Values.Scale = N;
 	Values.SpectrumGravity = 9.8;
 	Values.MeanOceanDepth = 100.0;
@@ -85,9 +85,12 @@ TEST_F(OceanShaderMath, SpectrumUpdateFollowsItsFormula)
 			const double Kx = Wave[Index].R, Ky = Wave[Index].G, OneOverK = Wave[Index].B;
 			const double Phase = static_cast<double>(Wave[Index].A) * static_cast<float>(Values.Time)
 				* static_cast<float>(Values.SimulationSpeed);
-			// The Nyquist row and column carry no wave.
-			const FC H = X == 0 || Y == 0 ? FC(0.0, 0.0)
-			                              : H0 * std::polar(1.0, Phase) + std::conj(H0m) * std::polar(1.0, -Phase);
+			// The Nyquist row and column carry no wave. e^(−iφ) moves each component along k
+			// (the inverse transform sums e^(+ik·x)); π/L is the tile's wavenumber spacing.
+			const double Spacing = 3.14159265f / static_cast<float>(Values.LengthScale);
+			const FC H = X == 0 || Y == 0
+				? FC(0.0, 0.0)
+				: Spacing * (H0 * std::polar(1.0, -Phase) + std::conj(H0m) * std::polar(1.0, Phase));
 			const FC Dx = I1 * Kx * OneOverK * H, Dy = I1 * Ky * OneOverK * H;
 			const double Tol = 2e-4 * (1.0 + std::abs(H) * 4.0);
 			ExpectComplex(Result[0][Index].R, Result[0][Index].G, Dx, Tol, "X", Index);

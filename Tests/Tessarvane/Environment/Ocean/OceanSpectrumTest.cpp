@@ -314,27 +314,31 @@ TEST(OceanSpreading, DirectionalFunctions)
 	            2.28 / (2 * std::tanh(2.28 * 3.141592653589)), 1e-9);
 }
 
-// Both normalised spreadings integrate to one over the circle.
-TEST(OceanSpreading, HasselmannAndDonelanBannerIntegrateToOne)
+// Every spreading but COSINE_SQUARED shares a wave's energy out over the directions without
+// adding any: it integrates to one over the circle (Donelan-Banner where it is defined, from
+// 0.56 times the peak frequency on). COSINE_SQUARED, kept as it has always been, puts the
+// same share in both half-planes and integrates to two.
+TEST(OceanSpreading, SpreadingFunctionsIntegrateToOneOverAllDirections)
 {
+	using F = DirectionalSpreadingFunctions;
 	const double Peak = OceanSpectrum::PeakOmega(9.8, 20.0, 100.0);
-	for (DirectionalSpreadingFunctions Function :
-	     {DirectionalSpreadingFunctions::HASSELMANN, DirectionalSpreadingFunctions::DONELAN_BANNER})
-		for (double Ratio : {0.7, 1.0, 1.3, 2.5})
+	const auto Integral = [Peak](F Function, double Wind, double Ratio) {
+		const int32 Steps = 20000;
+		double Sum = 0.0;
+		for (int32 I = 0; I < Steps; ++I)
 		{
-			const int32 Steps = 20000;
-			double Sum = 0.0;
-			for (int32 I = 0; I < Steps; ++I)
-			{
-				const double Theta = -3.141592653589793 + (I + 0.5) * 6.283185307179586 / Steps;
-				Sum += OceanSpectrum::DirectionalSpreading(Function, 0.0, std::cos(Theta), std::sin(Theta), Ratio * Peak,
-				                                           Peak, 9.8, 20.0);
-			}
-			const double Integral = Sum * 6.283185307179586 / Steps;
-			// Donelan-Banner's normalisation is that of the unbounded sech², so a little is lost at ±π.
-			EXPECT_NEAR(Integral, 1.0, Function == DirectionalSpreadingFunctions::HASSELMANN ? 1e-3 : 2e-2)
-				<< static_cast<int>(Function) << " at ω/ωp " << Ratio;
+			const double Theta = -3.141592653589793 + (I + 0.5) * 6.283185307179586 / Steps;
+			Sum += OceanSpectrum::DirectionalSpreading(Function, Wind, std::cos(Theta), std::sin(Theta), Ratio * Peak, Peak,
+			                                           9.8, 20.0);
 		}
+		return Sum * 6.283185307179586 / Steps;
+	};
+	for (F Function : {F::POSITIVE_COSINE_SQUARED, F::HASSELMANN, F::DONELAN_BANNER, F::FLAT})
+		for (double Wind : {0.0, 0.5, -2.9})
+			for (double Ratio : {0.56, 0.7, 0.95, 1.0, 1.3, 1.6, 2.5, 6.0})
+				EXPECT_NEAR(Integral(Function, Wind, Ratio), 1.0, 1e-3)
+					<< static_cast<int>(Function) << " with the wind at " << Wind << " rad, at ω/ωp " << Ratio;
+	EXPECT_NEAR(Integral(F::COSINE_SQUARED, 0.5, 1.0), 2.0, 1e-3);
 }
 
 TEST(OceanSpreading, AngleIsWrappedOnceAroundTheWind)

@@ -28,5 +28,5 @@ using FComplexField = std::vector<std::complex<double>>; // N x N, index x + y·
 FComplexField DirectInverseDft(const FComplexField& Spectrum, int32 N);
 
 // Fills a level with one ocean and the default player; the ocean is named "Ocean".
-class FLevelDescription;
+struct FLevelDescription;
 void AddOceanToLevel(FLevelDescription& Level, const TArray<int32>& LengthScales, uint32 Log2N, uint32 Iterations);
