@@ -1,12 +1,18 @@
 #include "LevelFiles.h"
 
+#include "Engine/LevelDescription.h"
+#include "Environment/Ocean.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,15 +28,41 @@ public:
 
 	bool Read(const FString& Text)
 	{
+		const std::string Bytes(*Text, static_cast<size_t>(Text.Len()));
 		FJson Root;
 		try
 		{
-			Root = FJson::parse(std::string(*Text, static_cast<size_t>(Text.Len())));
+			Root = FJson::parse(Bytes);
 		}
 		catch (const FJson::parse_error& E)
 		{
 			return Fail(FString(), FString::Printf("malformed JSON (%s)", E.what()));
 		}
+		catch (const FJson::out_of_range& E)
+		{
+			// The parser's only range error is a number too large for a double; it names no place.
+			return Fail(PlaceOfOverflowingNumber(Bytes),
+			            FString::Printf("a number beyond the range of a double (%s)", E.what()));
+		}
+		catch (const FJson::exception& E)
+		{
+			return Fail(FString(), FString::Printf("unreadable JSON (%s)", E.what()));
+		}
+		try
+		{
+			return ReadRoot(Root) && CheckSizes();
+		}
+		catch (const FJson::exception& E)
+		{
+			return Fail(FString(), FString::Printf("unreadable value (%s)", E.what()));
+		}
+	}
+
+	FString Error;
+
+private:
+	bool ReadRoot(const FJson& Root)
+	{
 		if (!Root.is_object()) return Fail(FString(), "the file must hold one JSON object");
 		for (auto It = Root.begin(); It != Root.end(); ++It)
 		{
@@ -75,9 +107,107 @@ public:
 		return true;
 	}
 
-	FString Error;
+	// Values that size textures and loops are checked here, where the file is known, since
+	// past these the game would shift past a word or ask for more memory and time than a run
+	// has: 2^10 texels a side is the largest ocean this machine kind renders in time.
+	static constexpr int64 MinOceanLog2Size = 2;
+	static constexpr int64 MaxOceanLog2Size = 10;
+	static constexpr int32 MaxOceanCascades = 8;
 
-private:
+	// The number the property importer will read from the text.
+	static bool ParseWhole(const FString& Text, int64& Out) { return TvEngine::ParseIntegerText(Text, Out); }
+
+	bool CheckSizes()
+	{
+		UClass* const Ocean = AOcean::StaticClass();
+		for (int32 i = 0; i < Level.Actors.Num(); ++i)
+		{
+			const FPlacedActorDescription& Actor = Level.Actors[i];
+			const UClass* Class = TvEngine::ResolveClassName(Actor.Class);
+			if (!Class || !Class->IsChildOf(Ocean)) continue;
+			for (const TPair<FString, FString>& Property : Actor.Properties)
+			{
+				const FString At = FString::Printf("actors[%d].properties.%s", i, *Property.Key);
+				const FName Name(Property.Key);
+				if (Name == FName("scaleAsPowerOf2"))
+				{
+					int64 V = 0;
+					if (!ParseWhole(Property.Value, V) || V < MinOceanLog2Size || V > MaxOceanLog2Size)
+						return Fail(At, FString::Printf("\"%s\" is out of range: expected a whole number from %lld to %lld "
+						                                "(the ocean's textures are 2^n texels a side)",
+						                                *Property.Value, static_cast<long long>(MinOceanLog2Size),
+						                                static_cast<long long>(MaxOceanLog2Size)));
+				}
+				else if (Name == FName("waveCascadeLengthScales") && !IsCascadeList(Property.Value))
+				{
+					return Fail(At, FString::Printf("\"%s\" is out of range: expected at most %d tile lengths in metres, "
+					                                "each a whole number of 1 or more, written (250,17,5)",
+					                                *Property.Value, MaxOceanCascades));
+				}
+			}
+		}
+		return true;
+	}
+
+	static bool IsCascadeList(const FString& Text)
+	{
+		const FString S = Text.TrimStartAndEnd();
+		if (S.Len() < 2 || S[0] != '(' || S[S.Len() - 1] != ')') return false;
+		const FString Body = S.Mid(1, S.Len() - 2);
+		if (Body.TrimStartAndEnd().IsEmpty()) return true;
+		TArray<FString> Items;
+		Body.ParseIntoArray(Items, TEXT(","), false);
+		if (Items.Num() > MaxOceanCascades) return false;
+		for (const FString& Item : Items)
+		{
+			int64 V = 0;
+			if (!ParseWhole(Item, V) || V < 1 || V > std::numeric_limits<int32>::max()) return false;
+		}
+		return true;
+	}
+
+	// "line L, column C" of the first number outside a string that a double cannot hold.
+	static FString PlaceOfOverflowingNumber(const std::string& Text)
+	{
+		int32 Line = 1, Column = 1;
+		bool bInString = false, bEscaped = false;
+		for (size_t i = 0; i < Text.size(); ++i)
+		{
+			const char C = Text[i];
+			if (bInString)
+			{
+				if (bEscaped) bEscaped = false;
+				else if (C == '\\') bEscaped = true;
+				else if (C == '"') bInString = false;
+			}
+			else if (C == '"')
+			{
+				bInString = true;
+			}
+			else if (C == '-' || (C >= '0' && C <= '9'))
+			{
+				size_t End = i;
+				while (End < Text.size() && std::strchr("+-.eE0123456789", Text[End]) && Text[End] != '\0') ++End;
+				const std::string Token = Text.substr(i, End - i);
+				if (!std::isfinite(std::strtod(Token.c_str(), nullptr)))
+					return FString::Printf("line %d, column %d", Line, Column);
+				Column += static_cast<int32>(End - i);
+				i = End - 1;
+				continue;
+			}
+			if (C == '\n')
+			{
+				++Line;
+				Column = 1;
+			}
+			else
+			{
+				++Column;
+			}
+		}
+		return FString();
+	}
+
 	bool Fail(const FString& Where, const FString& Problem)
 	{
 		Error = Where.IsEmpty() ? FString::Printf("%s: %s", *File, *Problem)
@@ -189,6 +319,7 @@ private:
 		if (!A.is_object()) return Fail(Where, "expected an actor object");
 		if (!A.contains("class")) return Fail(Where, "an actor needs a \"class\"");
 		FPlacedActorDescription Actor;
+		Actor.Source = FString::Printf("%s: %s", *File, *Where);
 		for (auto It = A.begin(); It != A.end(); ++It)
 		{
 			const std::string& Key = It.key();
@@ -434,8 +565,16 @@ bool FLevelFiles::LoadMap(const FString& ContentDir, const FString& MapName, FLe
 		    !Claim(Fragment.bSetsDefaultPawn, File, PawnFile, "defaultPawn") ||
 		    !Claim(Fragment.bSetsPlayerStart, File, StartFile, "playerStart"))
 			return false;
-		if (Fragment.bSetsPlayerController) Level.PlayerControllerClass = Fragment.PlayerControllerClass;
-		if (Fragment.bSetsDefaultPawn) Level.DefaultPawnClass = Fragment.DefaultPawnClass;
+		if (Fragment.bSetsPlayerController)
+		{
+			Level.PlayerControllerClass = Fragment.PlayerControllerClass;
+			Level.PlayerControllerSource = File + ": playerController";
+		}
+		if (Fragment.bSetsDefaultPawn)
+		{
+			Level.DefaultPawnClass = Fragment.DefaultPawnClass;
+			Level.DefaultPawnSource = File + ": defaultPawn";
+		}
 		if (Fragment.bSetsPlayerStart) Level.PlayerStart = Fragment.PlayerStart;
 		for (int32 i = 0; i < Fragment.Actors.Num(); ++i)
 		{

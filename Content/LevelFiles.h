@@ -23,7 +23,10 @@ public:
 	// file "<ContentDir>/Maps/<MapName>.json". The error names the file and the problem.
 	static bool LoadMap(const FString& ContentDir, const FString& MapName, FLevelDescription& OutLevel, FString& OutError);
 
-	// Reads one file's text. FileName is only used in messages. Fragments are merged by
+	// Reads one file's text. FileName is only used in messages. Every problem, including a
+	// number a double cannot hold and an ocean sized beyond what a run can render
+	// (scaleAsPowerOf2 from 2 to 10, at most 8 cascades of 1 metre or more), is a false
+	// answer with the file and the place named. Fragments are merged by
 	// appending their actors and geometry; the player controller, default pawn and player
 	// start may each be set by one fragment only, and actor names are unique in the level.
 	static bool ParseFragment(const FString& Text, const FString& FileName, FLevelFragment& OutFragment,

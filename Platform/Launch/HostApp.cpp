@@ -13,15 +13,17 @@
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "RHI.h"
+#include "RenderTime.h"
 #include "Subsystems/Subsystem.h"
 #include "UObject/Class.h"
 #include "UObject/CoreUObjectDelegates.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -32,6 +34,13 @@ namespace
 // compiled; the game module loads at the default phase.
 const TCHAR* const GameModules[] = {TEXT("TessarvaneShaders"), TEXT("Tessarvane")};
 constexpr float DefaultSeconds = 10.0f;
+// About 4.6 hours of game time at the default delta: a count a run can reach.
+constexpr int64 MaxFrames = 1000000;
+// The shortest frame time: below it a frame advances game time by next to nothing.
+constexpr double MinDeltaSeconds = 0.0001;
+// A run projected to take longer than this after its first frames says how long.
+constexpr int64 PaceReportAfterFrames = 5;
+constexpr double PaceReportAboveSeconds = 20.0;
 
 struct FBuiltInOption
 {
@@ -42,9 +51,9 @@ struct FBuiltInOption
 
 const FBuiltInOption BuiltInOptions[] = {
 	{"--map", "NAME", "level to open (default M3_Main; a folder or file under <content>/Maps)"},
-	{"--frames", "N", "frames to run (default: 10 seconds' worth)"},
+	{"--frames", "N", "frames to run (default: 10 seconds' worth, 600 frames; at most 1000000)"},
 	{"--seconds", "S", "seconds of game time to run instead of a frame count"},
-	{"--delta", "S", "fixed frame time in seconds (default 0.016667)"},
+	{"--delta", "S", "fixed frame time in seconds, from 0.0001 to 1 (default 0.016667)"},
 	{"--content", "DIR", "content directory (default <project>/Content)"},
 	{"--saved", "DIR", "saved-data directory (default <project>/Saved)"},
 	{"--project", "DIR", "project directory (default: the current directory)"},
@@ -136,6 +145,18 @@ private:
 	int32 ScreenMessages = 0;
 	int32 FinalActors = 0;
 	bool bSubsystemsReported = false;
+	// Wall-clock seconds: the whole run, the frame loop, and per frame the game thread
+	// (rendering done on it left out) and the rendering (GPU waits included).
+	using FClock = std::chrono::steady_clock;
+	static double SecondsSince(FClock::time_point Start)
+	{
+		return std::chrono::duration<double>(FClock::now() - Start).count();
+	}
+	FClock::time_point RunStart = FClock::now();
+	double FramesWall = 0.0;
+	double GameSum = 0.0, GameWorst = 0.0, RenderSum = 0.0, RenderWorst = 0.0;
+	bool bPaceReported = false;
+	void ReportPace();
 	std::map<int64, std::string> LastKeyedText;
 	std::set<std::string> ReportedEndless;
 	FDelegateHandle PreLoadHandle, PostLoadHandle, CleanupHandle, RenderPumpHandle;
@@ -244,13 +265,47 @@ void FHostRun::PollOnScreenMessages()
 	}
 }
 
+FString DescribeDuration(double Seconds)
+{
+	if (Seconds < 60.0) return FString::Printf("%.0f s", Seconds);
+	const int64 Whole = static_cast<int64>(Seconds + 0.5);
+	if (Whole < 3600) return FString::Printf("%lld min %02lld s", static_cast<long long>(Whole / 60), static_cast<long long>(Whole % 60));
+	return FString::Printf("%lld h %02lld min", static_cast<long long>(Whole / 3600), static_cast<long long>(Whole / 60 % 60));
+}
+
+// Once, early in a long run: how long the rest takes at the pace so far.
+void FHostRun::ReportPace()
+{
+	if (bPaceReported || Frame < PaceReportAfterFrames) return;
+	bPaceReported = true;
+	const double PerFrame = FramesWall / static_cast<double>(Frame);
+	const double Remaining = PerFrame * static_cast<double>(Settings.Frames - Frame);
+	if (Remaining <= PaceReportAboveSeconds) return;
+	Timeline("pace", FString::Printf("%.0f ms per frame: the remaining %lld frames take about %s (--frames or --seconds "
+	                                 "shorten the run)",
+	                                 PerFrame * 1000.0, static_cast<long long>(Settings.Frames - Frame),
+	                                 *DescribeDuration(Remaining)));
+}
+
 void FHostRun::PrintSummary(const TArray<TPair<FString, TArray<FString>>>& Extra)
 {
+	const double Wall = SecondsSince(RunStart);
 	Line("summary");
 	Line(FString::Printf("  map          %s", *Settings.MapName));
 	Line(FString::Printf("  frames       %lld", static_cast<long long>(Frame)));
 	Line(FString::Printf("  seconds      %.3f", Time));
 	Line(FString::Printf("  delta        %.6f", static_cast<double>(Settings.DeltaSeconds)));
+	Line(FString::Printf("  wall time    %.3f s (%.3f s for the frames, %.3f s to start and stop)", Wall, FramesWall,
+	                     std::max(0.0, Wall - FramesWall)));
+	if (Frame > 0)
+	{
+		const double N = static_cast<double>(Frame);
+		Line(FString::Printf("  frame rate   %.2f frames per second", FramesWall > 0.0 ? N / FramesWall : 0.0));
+		Line(FString::Printf("  game thread  mean %.2f ms, worst %.2f ms per frame", GameSum / N * 1000.0,
+		                     GameWorst * 1000.0));
+		Line(FString::Printf("  rendering    mean %.2f ms, worst %.2f ms per frame (render thread, GPU waits included)",
+		                     RenderSum / N * 1000.0, RenderWorst * 1000.0));
+	}
 	Line(FString::Printf("  levels       %d started, %d travels", LevelStarts, Travels));
 	Line(FString::Printf("  actors       %d", FinalActors));
 	Line(FString::Printf("  diagnostics  %d on screen, %d warnings, %d errors", ScreenMessages, Warnings, Errors));
@@ -327,6 +382,8 @@ int32 FHostRun::Execute()
 			PollLog();
 			for (int64 i = 0; i < Settings.Frames; ++i)
 			{
+				const FClock::time_point FrameStart = FClock::now();
+				const TvRender::FRenderTime RenderBefore = TvRender::GetRenderTime();
 				++Frame;
 				Time = static_cast<double>(Frame) * static_cast<double>(Settings.DeltaSeconds);
 				GEngine->Tick(Settings.DeltaSeconds);
@@ -338,6 +395,16 @@ int32 FHostRun::Execute()
 				HostFrame.DeltaSeconds = Settings.DeltaSeconds;
 				FHostTimelineSession::RunProbes(HostFrame);
 				PollLog();
+				const double FrameWall = SecondsSince(FrameStart);
+				const TvRender::FRenderTime RenderAfter = TvRender::GetRenderTime();
+				const double Render = RenderAfter.Total - RenderBefore.Total;
+				const double Game = std::max(0.0, FrameWall - (RenderAfter.OnGameThread - RenderBefore.OnGameThread));
+				FramesWall += FrameWall;
+				GameSum += Game;
+				RenderSum += Render;
+				GameWorst = std::max(GameWorst, Game);
+				RenderWorst = std::max(RenderWorst, Render);
+				ReportPace();
 				if (IsEngineExitRequested())
 				{
 					Timeline("exit", "requested by the game");
@@ -464,9 +531,10 @@ bool FHostApp::ParseArguments(const TArray<FString>& Args, FHostSettings& OutSet
 		else if (Name == "--frames")
 		{
 			int64 N = 0;
-			if (!ParseInt64(Value, N) || N < 0)
+			if (!ParseInt64(Value, N) || N < 0 || N > MaxFrames)
 			{
-				OutError = FString::Printf("--frames: expected a whole number of 0 or more, got \"%s\"", *Value);
+				OutError = FString::Printf("--frames: expected a whole number from 0 to %lld, got \"%s\"",
+				                           static_cast<long long>(MaxFrames), *Value);
 				return false;
 			}
 			S.Frames = N;
@@ -483,13 +551,16 @@ bool FHostApp::ParseArguments(const TArray<FString>& Args, FHostSettings& OutSet
 		}
 		else if (Name == "--delta")
 		{
+			// The frame runs on the float, so that is what is checked.
 			double D = 0.0;
-			if (!ParseDouble(Value, D) || !(D > 0.0) || D > 1.0)
+			const float Delta = ParseDouble(Value, D) ? static_cast<float>(D) : 0.0f;
+			if (!(Delta >= static_cast<float>(MinDeltaSeconds)) || Delta > 1.0f)
 			{
-				OutError = FString::Printf("--delta: expected seconds above 0 and at most 1, got \"%s\"", *Value);
+				OutError = FString::Printf("--delta: expected seconds above 0 and at most 1 (from %g), got \"%s\"",
+				                           MinDeltaSeconds, *Value);
 				return false;
 			}
-			S.DeltaSeconds = static_cast<float>(D);
+			S.DeltaSeconds = Delta;
 		}
 		else if (Name == "--content" || Name == "--saved" || Name == "--project")
 		{
@@ -519,9 +590,10 @@ bool FHostApp::ParseArguments(const TArray<FString>& Args, FHostSettings& OutSet
 	if (!bFrames)
 	{
 		const double N = std::ceil(Seconds / static_cast<double>(S.DeltaSeconds) - 1e-9);
-		if (N > static_cast<double>(std::numeric_limits<int32>::max()))
+		if (N > static_cast<double>(MaxFrames))
 		{
-			OutError = "--seconds: too long a run for that delta";
+			OutError = FString::Printf("--seconds: too long a run for that delta (at most %lld frames)",
+			                           static_cast<long long>(MaxFrames));
 			return false;
 		}
 		S.Frames = static_cast<int64>(N < 0.0 ? 0.0 : N);
@@ -547,6 +619,10 @@ TArray<FString> FHostApp::HelpLines()
 		Lines.Add("Options of the game and its content:");
 		for (const FHostOptionInfo& O : Extensions) Add(O.Name, O.ValueHint, O.Help);
 	}
+	Lines.Add("A run plays 600 frames (10 seconds of game time) by default. Without a GPU every frame is drawn on the");
+	Lines.Add("CPU and may take a good part of a second, so the default run can take minutes; the run says so after");
+	Lines.Add("its first frames and the summary gives its wall time. Shorter runs: --frames N or --seconds S play fewer");
+	Lines.Add("frames, and --delta S with a longer frame time covers the same game time in fewer frames.");
 	Lines.Add("Exit code: 0 when the run ends, 1 when the game cannot start, 2 on a bad argument, 3 without a render device.");
 	return Lines;
 }

@@ -4,6 +4,7 @@
 #include "RHICommandList.h"
 #include "RenderLogs.h"
 #include "RenderPassLog.h"
+#include "RenderTime.h"
 #include "Engine/Engine.h"
 #include "Vulkan/VulkanContext.h"
 
@@ -63,6 +64,7 @@ thread_local const FString* GCurrentCommand = nullptr;
 
 void RunCommand(FQueuedCommand& Command)
 {
+	const TvRender::FRenderTimeScope Timing;
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	const FString* Outer = GCurrentCommand;
 	GCurrentCommand = &Command.Name;
@@ -147,12 +149,14 @@ void SubmitOpenBatchIfLarge()
 
 void SubmitOpenBatch()
 {
+	const FRenderTimeScope Timing;
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	if (TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting()) Context->Submit();
 }
 
 void WaitForGpuIdle()
 {
+	const FRenderTimeScope Timing;
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	if (TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting()) Context->WaitIdle();
 }

@@ -46,8 +46,10 @@ void ReachCheckpoint(AActor* Checkpoint)
 	const uint8 Reached = static_cast<uint8>(Saving->GetActiveSlotProgress());
 	const auto Chapter = static_cast<ENUM_GameProgress>(Reached < Last ? Reached + 1 : Last);
 	Saving->UpdateChapterCheckpoint(Chapter);
-	FHostTimeline::Event(TEXT("save"), FString::Printf(TEXT("checkpoint %s reached: %s"), *ProgressName(Chapter),
-	                                                   *DescribeProgress(*Saving)));
+	FHostTimeline::Event(TEXT("save"), FString::Printf(TEXT("checkpoint %s reached: %s, %s"), *ProgressName(Chapter),
+	                                                   *DescribeProgress(*Saving),
+	                                                   Saving->WasLastSaveWritten() ? TEXT("saved")
+	                                                                                : TEXT("NOT saved (the slot could not be written)")));
 }
 
 // Whether this run has put the slot's start into the timeline yet, and the progress last
@@ -80,7 +82,12 @@ TV_HOST_EXTENSION(SavingTimeline)
 	GLastProgress.Reset();
 	FHostTimeline::AddProbe(TEXT("save"), [](const FHostFrame& Frame) {
 		const USS_Saving* Saving = SavingOf(Frame.World);
-		if (Saving) GLastProgress = DescribeProgress(*Saving);
+		if (Saving)
+		{
+			GLastProgress = DescribeProgress(*Saving);
+			if (Saving->GetFailedSaveCount() > 0)
+				GLastProgress += FString::Printf(TEXT(" (%d saves NOT written)"), Saving->GetFailedSaveCount());
+		}
 		if (GStartReported) return;
 		GStartReported = true;
 		if (!Saving)
@@ -99,6 +106,10 @@ TV_HOST_EXTENSION(SavingTimeline)
 			break;
 		case ESaveSlotStart::Unreadable:
 			FHostTimeline::Event(TEXT("save"), TEXT("slot Save is not readable; left untouched, no entries"));
+			break;
+		case ESaveSlotStart::NotWritten:
+			FHostTimeline::Event(TEXT("save"), TEXT("slot Save could not be created; one new entry in memory only: ") +
+			                                       DescribeProgress(*Saving));
 			break;
 		}
 	});

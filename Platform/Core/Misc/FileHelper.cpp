@@ -2,10 +2,20 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <mutex>
+#include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -105,6 +115,97 @@ bool WriteAll(int Fd, const uint8* Data, size_t Size)
 	return true;
 }
 
+// Temporary files are "<stem>.tmp-<pid>-<n>" beside the target. The stem is "." and the
+// target's name, or for a long name a prefix of it and a hash of the whole, so that the
+// temporary name stays within the file-name limit and still belongs to that one target.
+constexpr size_t MaxFileName = 255;                  // bytes, as Linux file systems allow
+constexpr size_t MaxTempSuffix = 5 + 10 + 1 + 10;   // ".tmp-", a pid, "-", a counter
+constexpr size_t MaxStem = MaxFileName - MaxTempSuffix;
+
+std::string TempStem(const std::string& Base)
+{
+	if (Base.size() + 1 <= MaxStem) return "." + Base;
+	uint64 Hash = 1469598103934665603ull; // FNV-1a
+	for (const char C : Base) Hash = (Hash ^ static_cast<uint8>(C)) * 1099511628211ull;
+	char Hex[17];
+	std::snprintf(Hex, sizeof(Hex), "%016llx", static_cast<unsigned long long>(Hash));
+	size_t Keep = MaxStem - 1 - 1 - 16;
+	while (Keep > 0 && (static_cast<uint8>(Base[Keep]) & 0xC0) == 0x80) --Keep; // whole characters only
+	return "." + Base.substr(0, Keep) + "~" + Hex;
+}
+
+// The temporary files this process is writing now; any other of ours is left over. Kept
+// until exit, since files may be written from static destructors.
+struct FWritingNow
+{
+	std::mutex Lock;
+	std::set<std::string> Paths;
+
+	static FWritingNow& Get()
+	{
+		static FWritingNow* Writing = new FWritingNow;
+		return *Writing;
+	}
+	void Add(const std::string& Path)
+	{
+		std::lock_guard<std::mutex> Guard(Lock);
+		Paths.insert(Path);
+	}
+	void Remove(const std::string& Path)
+	{
+		std::lock_guard<std::mutex> Guard(Lock);
+		Paths.erase(Path);
+	}
+	bool Contains(const std::string& Path)
+	{
+		std::lock_guard<std::mutex> Guard(Lock);
+		return Paths.count(Path) != 0;
+	}
+};
+
+// True for "<Stem>.tmp-<pid>-<n>" with a writer that is gone: another process that no
+// longer runs, or this one when it is not writing that file. A writer holds a lock on its
+// file as well, which covers a process that shares the folder from another pid namespace.
+bool IsStaleTemp(const std::string& Folder, const std::string& Stem, const std::string& Name)
+{
+	const std::string Mark = Stem + ".tmp-";
+	if (Name.size() <= Mark.size() || Name.compare(0, Mark.size(), Mark) != 0) return false;
+	const char* Digits = Name.c_str() + Mark.size();
+	char* End = nullptr;
+	errno = 0;
+	const long long Pid = std::strtoll(Digits, &End, 10);
+	if (errno != 0 || End == Digits || *End != '-' || Pid <= 0) return false;
+	const char* Counter = End + 1;
+	if (*Counter == '\0' || std::strspn(Counter, "0123456789") != std::strlen(Counter)) return false;
+	const std::string Path = Folder + Name;
+	if (Pid == ::getpid())
+	{
+		if (FWritingNow::Get().Contains(Path)) return false;
+	}
+	else if (Pid > std::numeric_limits<pid_t>::max() || ::kill(static_cast<pid_t>(Pid), 0) == 0 || errno != ESRCH)
+	{
+		return false;
+	}
+	const int Fd = ::open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	if (Fd < 0) return false;
+	struct stat Info{};
+	const bool bStale = ::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
+	::close(Fd);
+	return bStale;
+}
+
+// Removes what writes of this target that were killed or crashed left behind.
+void RemoveStaleTemps(const std::string& Folder, const std::string& Stem)
+{
+	DIR* Dir = ::opendir(Folder.empty() ? "." : Folder.c_str());
+	if (!Dir) return;
+	std::vector<std::string> Stale;
+	while (const dirent* Entry = ::readdir(Dir))
+		if (IsStaleTemp(Folder, Stem, Entry->d_name)) Stale.push_back(Entry->d_name);
+	::closedir(Dir);
+	for (const std::string& Name : Stale) ::unlink((Folder + Name).c_str());
+}
+
 // Writes Prefix then Data to a temporary file beside Filename and renames it over
 // Filename. See FileHelper.h for the guarantees.
 bool AtomicReplace(const TCHAR* Filename, const uint8* Prefix, size_t PrefixSize, const uint8* Data, size_t Size)
@@ -118,18 +219,33 @@ bool AtomicReplace(const TCHAR* Filename, const uint8* Prefix, size_t PrefixSize
 	const size_t Slash = Target.find_last_of('/');
 	const std::string Folder = Slash == std::string::npos ? std::string() : Target.substr(0, Slash + 1);
 	const std::string Base = Slash == std::string::npos ? Target : Target.substr(Slash + 1);
-	if (Base.empty()) return false;
+	if (Base.empty() || Base.size() > MaxFileName) return false;
+	const std::string Stem = TempStem(Base);
+	// Before writing, so that the space they hold is free for this write.
+	RemoveStaleTemps(Folder, Stem);
 
 	static std::atomic<uint32> Counter{0};
 	std::string Temp;
 	int Fd = -1;
 	for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt)
 	{
-		Temp = Folder + "." + Base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++);
+		Temp = Folder + Stem + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(Counter++);
+		FWritingNow::Get().Add(Temp); // before the file exists, so no cleaner takes it for a leftover
 		Fd = ::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-		if (Fd < 0 && errno != EEXIST) return false; // e.g. the folder is missing
+		if (Fd < 0)
+		{
+			const int OpenError = errno;
+			FWritingNow::Get().Remove(Temp);
+			if (OpenError != EEXIST) return false; // e.g. the folder is missing
+		}
 	}
 	if (Fd < 0) return false;
+	struct FWritingMark
+	{
+		const std::string& Path;
+		~FWritingMark() { FWritingNow::Get().Remove(Path); }
+	} const Writing{Temp};
+	::flock(Fd, LOCK_EX | LOCK_NB); // in use, for cleaners that share the folder from another pid namespace
 
 	bool bOk = true;
 	if (bTargetExists) bOk = ::fchmod(Fd, TargetInfo.st_mode & 07777) == 0;

@@ -13,7 +13,10 @@
 //
 // Writing replaces the file atomically: the bytes go to a new temporary file beside the
 // target (same folder, unique name), which is flushed to disk and then renamed over the
-// target, so a crash leaves either the old file or the new one, never a torn one. On any
+// target, so a crash leaves either the old file or the new one, never a torn one. The
+// temporary name fits the file-name limit for every target name that does (up to 255
+// bytes), and each write first removes the temporary files of the same target that
+// writers which were killed or crashed left behind (never one that is being written). On any
 // failure the temporary file is removed, an existing target is left as it was, and the
 // call answers false. Writing never creates missing folders (the engine's writer does):
 // callers create their folder first, and a write into a folder that is not there fails

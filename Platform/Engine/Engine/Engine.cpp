@@ -212,6 +212,8 @@ UActorComponent* FindComponentByName(AActor* Actor, FName Name)
 	return nullptr;
 }
 
+FString SourcePrefix(const FString& Source) { return Source.IsEmpty() ? FString() : Source + ": "; }
+
 // Checks what can be checked before the old world goes: every class resolves to a
 // concrete actor class, and the player classes to classes of the right kind.
 bool ValidateLevel(const FLevelDescription& Level, FString& OutError)
@@ -220,7 +222,9 @@ bool ValidateLevel(const FLevelDescription& Level, FString& OutError)
 	{
 		const FPlacedActorDescription& A = Level.Actors[i];
 		UClass* Class = TvEngine::ResolveClassName(A.Class);
-		const FString Who = A.Name.IsNone() ? FString::Printf("actor %d", i) : FString::Printf("actor '%s'", *A.Name.ToString());
+		const FString Who = !A.Source.IsEmpty() ? A.Source
+		                    : A.Name.IsNone() ? FString::Printf("actor %d", i)
+		                                      : FString::Printf("actor '%s'", *A.Name.ToString());
 		if (!Class)
 		{
 			OutError = FString::Printf("%s: unknown class '%s'", *Who, *A.Class);
@@ -243,8 +247,8 @@ bool ValidateLevel(const FLevelDescription& Level, FString& OutError)
 		UClass* C = TvEngine::ResolveClassName(Level.PlayerControllerClass);
 		if (!C || !C->IsChildOf(APlayerController::StaticClass()) || C->HasAnyClassFlags(CLASS_Abstract))
 		{
-			OutError = FString::Printf("player controller class '%s' is not a player controller class",
-			                           *Level.PlayerControllerClass);
+			OutError = FString::Printf("%splayer controller class '%s' is not a player controller class",
+			                           *SourcePrefix(Level.PlayerControllerSource), *Level.PlayerControllerClass);
 			return false;
 		}
 	}
@@ -253,7 +257,8 @@ bool ValidateLevel(const FLevelDescription& Level, FString& OutError)
 		UClass* C = TvEngine::ResolveClassName(Level.DefaultPawnClass);
 		if (!C || !C->IsChildOf(APawn::StaticClass()) || C->HasAnyClassFlags(CLASS_Abstract))
 		{
-			OutError = FString::Printf("default pawn class '%s' is not a pawn class", *Level.DefaultPawnClass);
+			OutError = FString::Printf("%sdefault pawn class '%s' is not a pawn class",
+			                           *SourcePrefix(Level.DefaultPawnSource), *Level.DefaultPawnClass);
 			return false;
 		}
 	}
@@ -337,7 +342,9 @@ bool UEngine::LoadMap(const FString& MapName, FString& OutError)
 			}
 			FString PropertyError;
 			if (!TvEngine::ImportPropertyText(Target, PropertyName, Property.Value, PropertyError, Resolve))
-				UE_LOG(LogLoad, Error, "%s: actor '%s': %s", *NewMapName, *Actor->GetName(), *PropertyError);
+				UE_LOG(LogLoad, Error, "%s: actor '%s': %s",
+				       Level.Actors[i].Source.IsEmpty() ? *NewMapName : *Level.Actors[i].Source, *Actor->GetName(),
+				       *PropertyError);
 		}
 	}
 

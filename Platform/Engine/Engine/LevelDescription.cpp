@@ -84,6 +84,16 @@ bool FLevelLoader::Load(const FString& MapName, FLevelDescription& OutLevel, FSt
 
 namespace TvEngine
 {
+bool ParseIntegerText(const FString& Text, int64& Out)
+{
+	const FString S = Text.TrimStartAndEnd();
+	if (S.IsEmpty()) return false;
+	char* End = nullptr;
+	errno = 0;
+	Out = std::strtoll(*S, &End, 0);
+	return End && *End == '\0' && errno == 0;
+}
+
 UClass* ResolveClassName(const FString& InClassName)
 {
 	const FString ClassName = InClassName.TrimStartAndEnd();
@@ -148,22 +158,12 @@ bool ParseDouble(const FString& Text, double& Out)
 	return End && *End == '\0' && errno == 0;
 }
 
-bool ParseInt(const FString& Text, int64& Out)
-{
-	const FString S = Text.TrimStartAndEnd();
-	if (S.IsEmpty()) return false;
-	char* End = nullptr;
-	errno = 0;
-	Out = std::strtoll(*S, &End, 0);
-	return End && *End == '\0' && errno == 0;
-}
-
 bool ImportValue(FProperty* Property, void* Value, const FString& InText, FString& OutError, const FResolver& Resolve);
 
 bool ImportEnumValue(UEnum* Enum, const FString& Text, int64& OutValue, FString& OutError)
 {
 	int64 Parsed = 0;
-	if (ParseInt(Text, Parsed) && Enum->IsValidEnumValue(Parsed))
+	if (ParseIntegerText(Text, Parsed) && Enum->IsValidEnumValue(Parsed))
 	{
 		OutValue = Parsed;
 		return true;
@@ -279,7 +279,7 @@ bool ImportValue(FProperty* Property, void* Value, const FString& InText, FStrin
 			return true;
 		}
 		int64 I = 0;
-		if (!ParseInt(Text, I))
+		if (!ParseIntegerText(Text, I))
 		{
 			OutError = FString::Printf("'%s' is not an integer", *Text);
 			return false;

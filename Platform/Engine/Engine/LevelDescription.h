@@ -33,6 +33,9 @@ struct FPlacedActorDescription
 	TArray<TPair<FString, FString>> Properties;
 	// The local player controller possesses this pawn when the level starts.
 	bool bPossessedByPlayer = false;
+	// Where the description was read ("<file>: actors[2]"), for messages; empty for levels
+	// made in code.
+	FString Source;
 
 	// Fluent set-up for tests.
 	FPlacedActorDescription& WithTag(FName Tag) { Tags.Add(Tag); return *this; }
@@ -85,6 +88,9 @@ struct FLevelDescription
 	// as the player's; empty means none.
 	FString DefaultPawnClass;
 	FTransform PlayerStart;
+	// Where the two classes were read, for messages; empty for levels made in code.
+	FString PlayerControllerSource;
+	FString DefaultPawnSource;
 
 	FLevelDescription() = default;
 	explicit FLevelDescription(const FString& InMapName) : MapName(InMapName) {}
@@ -121,6 +127,9 @@ namespace TvEngine
 {
 // Resolves a class named as a placed actor names it; null when unknown.
 UClass* ResolveClassName(const FString& ClassName);
+// Reads an integer value as ImportPropertyText does (C's forms: "12", "0x10", "-3"),
+// before an integer property truncates it to its width.
+bool ParseIntegerText(const FString& Text, int64& Out);
 // Sets one property of Object from text (see the value forms above). ResolveObject
 // maps a bare name to an object (the level's placed actors); it may be empty.
 bool ImportPropertyText(UObject* Object, const FString& PropertyName, const FString& Text, FString& OutError,

@@ -4,18 +4,24 @@
 #include "Camera/CameraMovementState.h"
 #include "Camera/LookAtTargeting.h"
 
+#include <bit>
+
 namespace
 {
 using namespace CameraContextRules;
 using State = FST_CameraMovementState;
 
 // ---- Building blocks: every rule must be a plain function, so constants and parameterised rules are
-// instantiated as templates.
+// instantiated as templates. Not every compiler takes a double as a template argument, so a value
+// travels as its bit pattern and comes back unchanged.
 
-template <double Value>
+constexpr uint64 Bits(double Value) { return std::bit_cast<uint64>(Value); }
+constexpr double FromBits(uint64 Value) { return std::bit_cast<double>(Value); }
+
+template <uint64 Value>
 double Constant()
 {
-	return Value;
+	return FromBits(Value);
 }
 
 // A target that answers the field's current value, so the value stays where it is.
@@ -31,44 +37,44 @@ FVector HoldPivot()
 	return GLiveCameraState ? GLiveCameraState->PivotLocation : FVector(0.0, 0.0, 0.0);
 }
 
-template <double Range, double Factor, double Offset>
+template <uint64 Range, uint64 Factor, uint64 Offset>
 double CloseRangeRule()
 {
-	return CloseRange(Range, Factor, Offset);
+	return CloseRange(FromBits(Range), FromBits(Factor), FromBits(Offset));
 }
 
 constexpr double OneSeventh = 1.0 / 7.0;
 
 // Look-at rotations are single precision; the camera widens them and may add a constant.
-template <LookAtTargets Target, double Add = 0.0>
+template <LookAtTargets Target, uint64 Add = Bits(0.0)>
 double ToTargetYaw()
 {
-	return static_cast<double>(LookAtRotationToTarget(Target).Yaw) + Add;
+	return static_cast<double>(LookAtRotationToTarget(Target).Yaw) + FromBits(Add);
 }
-template <LookAtTargets Target, double Add = 0.0>
+template <LookAtTargets Target, uint64 Add = Bits(0.0)>
 double ToTargetPitch()
 {
-	return static_cast<double>(LookAtRotationToTarget(Target).Pitch) + Add;
+	return static_cast<double>(LookAtRotationToTarget(Target).Pitch) + FromBits(Add);
 }
-template <LookAtTargets Target, double Add = 0.0>
+template <LookAtTargets Target, uint64 Add = Bits(0.0)>
 double FromPivotYaw()
 {
-	return static_cast<double>(LookAtRotationFromPivot(Target).Yaw) + Add;
+	return static_cast<double>(LookAtRotationFromPivot(Target).Yaw) + FromBits(Add);
 }
-template <LookAtTargets Target, double Add = 0.0>
+template <LookAtTargets Target, uint64 Add = Bits(0.0)>
 double FromPivotPitch()
 {
-	return static_cast<double>(LookAtRotationFromPivot(Target).Pitch) + Add;
+	return static_cast<double>(LookAtRotationFromPivot(Target).Pitch) + FromBits(Add);
 }
-template <LookAtTargets Target, double Add = 0.0>
+template <LookAtTargets Target, uint64 Add = Bits(0.0)>
 double FromPivotSplineYaw()
 {
-	return static_cast<double>(LookAtRotationFromPivotSpline(Target).Yaw) + Add;
+	return static_cast<double>(LookAtRotationFromPivotSpline(Target).Yaw) + FromBits(Add);
 }
-template <LookAtTargets Target, double Add = 0.0>
+template <LookAtTargets Target, uint64 Add = Bits(0.0)>
 double FromPivotSplinePitch()
 {
-	return static_cast<double>(LookAtRotationFromPivotSpline(Target).Pitch) + Add;
+	return static_cast<double>(LookAtRotationFromPivotSpline(Target).Pitch) + FromBits(Add);
 }
 
 double PhysicsPitchCappedPlus20()
@@ -90,37 +96,37 @@ double I(const TCHAR* MappingContext)
 	return QueryPrimaryMappingContext(FString(MappingContext));
 }
 
-template <CameraStateModifiers Modifier, double Value>
+template <CameraStateModifiers Modifier, uint64 Value>
 double IfModifier()
 {
-	return M(Modifier) > 0.0 ? Value : 0.0;
+	return M(Modifier) > 0.0 ? FromBits(Value) : 0.0;
 }
 
 double WeightWaddling() { return I(TEXT("IMC_WaddlingMovementContext")); }
 double WeightHeavyWaddling() { return I(TEXT("IMC_HeavyWaddlingMovementContext")); }
 double WeightWaddlingNest()
 {
-	return IfModifier<CameraStateModifiers::I1_IN_NEST, 0.05>() + I(TEXT("IMC_WaddlingMovementContext")) - 0.01;
+	return IfModifier<CameraStateModifiers::I1_IN_NEST, Bits(0.05)>() + I(TEXT("IMC_WaddlingMovementContext")) - 0.01;
 }
 double WeightWaddlingNoRail()
 {
-	return IfModifier<CameraStateModifiers::WADDLE_WITHOUT_RAIL_CAM, 0.06>() + I(TEXT("IMC_WaddlingMovementContext")) -
+	return IfModifier<CameraStateModifiers::WADDLE_WITHOUT_RAIL_CAM, Bits(0.06)>() + I(TEXT("IMC_WaddlingMovementContext")) -
 		   0.001;
 }
 double WeightFallNoRail()
 {
-	return IfModifier<CameraStateModifiers::WADDLE_WITHOUT_RAIL_CAM, 0.06>() + I(TEXT("IMC_FallContext")) - 0.001;
+	return IfModifier<CameraStateModifiers::WADDLE_WITHOUT_RAIL_CAM, Bits(0.06)>() + I(TEXT("IMC_FallContext")) - 0.001;
 }
 double WeightFall() { return I(TEXT("IMC_FallContext")); }
 double WeightSliding() { return I(TEXT("IMC_SlidingMovementContext")); }
 
 // The sliding query is made whether or not the modifier is set, so every frame asks the script the
 // same questions.
-template <CameraStateModifiers Modifier, double Value>
+template <CameraStateModifiers Modifier, uint64 Value>
 double WeightHeavySliding()
 {
 	const bool bSliding = I(TEXT("IMC_SlidingMovementContext")) != 0.0;
-	return M(Modifier) > 0.0 && bSliding ? Value : 0.0;
+	return M(Modifier) > 0.0 && bSliding ? FromBits(Value) : 0.0;
 }
 
 double WeightPreCutscene4()
@@ -139,7 +145,7 @@ double WeightFlying() { return I(TEXT("IMC_FlyingMovementContext")); }
 double WeightFlyingFreeRoam() { return 2.0 * M(CameraStateModifiers::FLIGHT_FREE_ROAM) * I(TEXT("IMC_FlyingMovementContext")); }
 
 // The ending flights only count while free roam does; F is recomputed, with its own query, each time.
-template <CameraStateModifiers Modifier, double Value>
+template <CameraStateModifiers Modifier, uint64 Value>
 double WeightEndingFlight()
 {
 	return 2.0 * IfModifier<Modifier, Value>() * WeightFlyingFreeRoam();
@@ -207,9 +213,9 @@ void Add(TArray<CameraContext>& Table, const TCHAR* Name, FCameraScalarRule Weig
 }
 
 // Short names for the table below.
-#define K(V) &Constant<V>
+#define K(V) &Constant<Bits(V)>
 #define HOLD(Field) &Hold<&State::Field>
-#define CR(R, F, O) &CloseRangeRule<R, F, O>
+#define CR(R, F, O) &CloseRangeRule<Bits(R), Bits(F), Bits(O)>
 using LT = LookAtTargets;
 using CSM = CameraStateModifiers;
 
@@ -247,7 +253,7 @@ TArray<CameraContext> MakeCameraContexts()
 	Add(T, TEXT("HeavyWaddlingContextWeight"), &WeightHeavyWaddling, true, K(1.0), Default,
 		{K(0.9), &FromPivotSplineYaw<LT::PLAYER>, K(0.9), &FromPivotSplinePitch<LT::PLAYER>, K(0.8), &WaddleRoll,
 		 K(1.0), K(0.001), K(0.99), &RailPivot, K(1.0), K(0.0), K(1.0), K(0.0), K(0.8), &RailFOV});
-	Add(T, TEXT("WaddlingContextReturnWeight"), &IfModifier<CSM::SLOW_RETURN_TO_WADDLE, 2115.0>, true, K(1.0), Default,
+	Add(T, TEXT("WaddlingContextReturnWeight"), &IfModifier<CSM::SLOW_RETURN_TO_WADDLE, Bits(2115.0)>, true, K(1.0), Default,
 		{K(0.8), &FromPivotSplineYaw<LT::PLAYER>, K(0.8), &FromPivotSplinePitch<LT::PLAYER>, K(0.8), &WaddleRoll,
 		 K(0.95), K(0.001), K(0.8), &RailPivot, K(0.8), K(0.0), K(0.8), K(0.0), K(0.8), &RailFOV});
 	Add(T, TEXT("WaddlingNestContextWeight"), &WeightWaddlingNest, true, K(1.0), Default,
@@ -262,31 +268,31 @@ TArray<CameraContext> MakeCameraContexts()
 	Add(T, TEXT("FallContextWeight"), &WeightFall, false, K(1.0), Default,
 		{K(0.9), &FromPivotSplineYaw<LT::PLAYER>, K(0.9), &FromPivotSplinePitch<LT::PLAYER>, K(0.8), &WaddleRoll,
 		 K(1.0), K(0.001), K(0.99), &RailPivot, K(1.0), K(0.0), K(1.0), K(0.0), K(1.0), &RailFOV});
-	Add(T, TEXT("PetrelFlyover1Weight"), &IfModifier<CSM::I1_PETREL_LOOK1, 2100.0>, false, K(1.0), Default,
+	Add(T, TEXT("PetrelFlyover1Weight"), &IfModifier<CSM::I1_PETREL_LOOK1, Bits(2100.0)>, false, K(1.0), Default,
 		{K(0.7), &ToTargetYaw<LT::I1_PETREL_FLYOVER1>, K(0.7), &ToTargetPitch<LT::I1_PETREL_FLYOVER1>, K(0.8),
 		 K(0.0), K(0.8), K(800.0), K(0.8), &PawnLocation, K(1.0), CR(300.0, 0.1, 40.0), K(1.0),
 		 CR(300.0, OneSeventh, 100.0), K(0.8), K(75.0)});
-	Add(T, TEXT("PetrelFlyover2Weight"), &IfModifier<CSM::I1_PETREL_LOOK2, 2101.0>, false, K(1.0), Default,
+	Add(T, TEXT("PetrelFlyover2Weight"), &IfModifier<CSM::I1_PETREL_LOOK2, Bits(2101.0)>, false, K(1.0), Default,
 		{K(0.9), &ToTargetYaw<LT::I1_PETREL_FLYOVER2>, K(0.9), &ToTargetPitch<LT::I1_PETREL_FLYOVER2>, K(0.8),
 		 K(0.0), K(0.9), &GroundAngleDistance, K(0.99), &PawnLocation, K(1.0), CR(300.0, 0.1, 40.0), K(1.0),
 		 CR(300.0, OneSeventh, 100.0), K(0.9), K(75.0)});
-	Add(T, TEXT("PetrelSequenceWeight"), &IfModifier<CSM::PETREL_SEQUENCE_ANGLE, 2099.0>, false, K(1.0), Default,
+	Add(T, TEXT("PetrelSequenceWeight"), &IfModifier<CSM::PETREL_SEQUENCE_ANGLE, Bits(2099.0)>, false, K(1.0), Default,
 		{K(0.9), &FromPivotYaw<LT::PLAYER>, K(0.9), &FromPivotPitch<LT::PLAYER>, K(0.8), K(0.0), K(0.9),
 		 &GroundAngleDistance, K(0.99), &PetrelSequencePivot, K(1.0), CR(300.0, 0.1, 40.0), K(1.0),
 		 CR(300.0, OneSeventh, 100.0), K(0.9), K(75.0)});
-	Add(T, TEXT("LookAtMamaWeight"), &IfModifier<CSM::LOOK_AT_MAMA, 2051.0>, false, K(1.0), Default,
+	Add(T, TEXT("LookAtMamaWeight"), &IfModifier<CSM::LOOK_AT_MAMA, Bits(2051.0)>, false, K(1.0), Default,
 		{K(0.9), &ToTargetYaw<LT::MAMA_PENGUIN>, K(0.9), &ToTargetPitch<LT::MAMA_PENGUIN>, K(0.8), K(0.0), K(0.9),
 		 &GroundAngleDistance, K(0.99), &PawnLocation, K(1.0), CR(300.0, 0.1, 40.0), K(1.0),
 		 CR(300.0, OneSeventh, 100.0), K(0.9), K(75.0)});
-	Add(T, TEXT("LookAtPapaWeight"), &IfModifier<CSM::LOOK_AT_PAPA, 2050.0>, false, K(1.0), Default,
-		{K(0.9), &FromPivotSplineYaw<LT::PAPA_PENGUIN>, K(0.9), &FromPivotSplinePitch<LT::PAPA_PENGUIN, -18.0>,
+	Add(T, TEXT("LookAtPapaWeight"), &IfModifier<CSM::LOOK_AT_PAPA, Bits(2050.0)>, false, K(1.0), Default,
+		{K(0.9), &FromPivotSplineYaw<LT::PAPA_PENGUIN>, K(0.9), &FromPivotSplinePitch<LT::PAPA_PENGUIN, Bits(-18.0)>,
 		 K(0.8), K(0.0), K(0.9), K(300.0), K(0.99), &RailPivot, K(1.0), CR(300.0, 0.1, 40.0), K(1.0),
 		 CR(300.0, OneSeventh, 100.0), K(0.9), &RailFOV});
-	Add(T, TEXT("PapaFirstSlideWeight"), &IfModifier<CSM::PAPA_FIRST_SLIDE, 2052.0>, false, K(0.5), Default,
-		{K(0.5), &FromPivotSplineYaw<LT::PAPA_PENGUIN, 20.0>, K(0.5), &FromPivotSplinePitch<LT::PAPA_PENGUIN, -18.0>,
+	Add(T, TEXT("PapaFirstSlideWeight"), &IfModifier<CSM::PAPA_FIRST_SLIDE, Bits(2052.0)>, false, K(0.5), Default,
+		{K(0.5), &FromPivotSplineYaw<LT::PAPA_PENGUIN, Bits(20.0)>, K(0.5), &FromPivotSplinePitch<LT::PAPA_PENGUIN, Bits(-18.0)>,
 		 K(0.5), K(0.0), K(0.5), K(225.0), K(0.5), &PawnLocation, K(0.5), K(80.0), K(0.5), K(35.0), K(0.5),
 		 K(75.0)});
-	Add(T, TEXT("LookAtParentsSlideFirstWeight"), &IfModifier<CSM::LOOK_AT_PARENTS_SLIDE_FIRST, 2051.0>, false,
+	Add(T, TEXT("LookAtParentsSlideFirstWeight"), &IfModifier<CSM::LOOK_AT_PARENTS_SLIDE_FIRST, Bits(2051.0)>, false,
 		K(0.5), Default,
 		{K(0.5), &FromPivotSplineYaw<LT::WATCH_PARENTS_SLIDE_FIRST>, K(0.5),
 		 &FromPivotSplinePitch<LT::WATCH_PARENTS_SLIDE_FIRST>, K(0.5), K(0.0), K(0.5), K(480.0), K(0.5), &RailPivot,
@@ -294,11 +300,11 @@ TArray<CameraContext> MakeCameraContexts()
 	Add(T, TEXT("SlidingContextWeight"), &WeightSliding, true, K(1.0), ELookTuning::Maxima30,
 		{K(0.95), &PhysicsYaw, K(0.8), &PhysicsPitchCapped, K(0.9), K(0.0), K(0.9), &SlideGroundAngleDistance,
 		 K(0.99), &PawnLocation, K(0.9), &HorizontalLag, K(0.8), CR(300.0, OneSeventh, 200.0), K(0.8), K(130.0)});
-	Add(T, TEXT("HeavySliding1ContextWeight"), &WeightHeavySliding<CSM::HEAVY_SLIDE_1, 1000.0>, true, K(1.0),
+	Add(T, TEXT("HeavySliding1ContextWeight"), &WeightHeavySliding<CSM::HEAVY_SLIDE_1, Bits(1000.0)>, true, K(1.0),
 		ELookTuning::Maxima30,
 		{K(0.95), &PhysicsYaw, K(0.8), &PhysicsPitchCappedPlus20, K(0.9), K(0.0), K(0.9), &SlideGroundAngleDistance,
 		 K(0.99), &PawnLocation, K(0.9), &HorizontalLag, K(0.8), CR(300.0, OneSeventh, 200.0), K(0.8), K(130.0)});
-	Add(T, TEXT("HeavySliding2ContextWeight"), &WeightHeavySliding<CSM::HEAVY_SLIDE_2, 1001.0>, true, K(1.0),
+	Add(T, TEXT("HeavySliding2ContextWeight"), &WeightHeavySliding<CSM::HEAVY_SLIDE_2, Bits(1001.0)>, true, K(1.0),
 		ELookTuning::Maxima30,
 		{K(0.95), &PhysicsYaw, K(0.8), &PhysicsPitchCappedPlus20, K(0.9), K(0.0), K(0.9), &SlideGroundAngleDistance,
 		 K(0.99), &PawnLocation, K(0.9), &HorizontalLag, K(0.8), CR(300.0, OneSeventh, 200.0), K(0.8), K(130.0)});
@@ -306,7 +312,7 @@ TArray<CameraContext> MakeCameraContexts()
 		{K(0.95), &PhysicsYaw, K(0.8), &PhysicsPitchCapped, K(0.9), K(0.0), K(0.9), &SlideGroundAngleDistance,
 		 K(0.75), &PreCutsceneRunPivot, K(0.9), CR(300.0, 0.1, 0.0), K(0.8), CR(300.0, OneSeventh, 200.0), K(0.8),
 		 K(130.0)});
-	Add(T, TEXT("TimeWorldIntroWeight"), &IfModifier<CSM::TIME_WORLD_INTRO, 10000000.0>, false, K(1.0), Default,
+	Add(T, TEXT("TimeWorldIntroWeight"), &IfModifier<CSM::TIME_WORLD_INTRO, Bits(10000000.0)>, false, K(1.0), Default,
 		{K(0.95), &FromPivotYaw<LT::TIME_SAND>, K(0.8), &FromPivotPitch<LT::TIME_SAND>, K(1.0), K(0.0), K(1.0),
 		 K(2000000.0), K(1.0), &TimeWalrusPivot, K(1.0), CR(300.0, 0.1, 0.0), K(1.0), K(350000.0), K(0.9),
 		 K(75.0)});
@@ -321,21 +327,21 @@ TArray<CameraContext> MakeCameraContexts()
 	Add(T, TEXT("FlyingFreeRoamWeight"), &WeightFlyingFreeRoam, false, K(1.0), Default,
 		{K(0.95), &PhysicsYaw, K(0.8), &PhysicsPitch, K(0.9), K(0.0), K(0.9), K(1000.0), K(1.0), &SpeedBoostPivot,
 		 K(0.9), &HorizontalLag, K(0.8), K(200.0), K(0.8), &FlightFOV});
-	Add(T, TEXT("FlyingEndingLookAtBirdsWeight"), &WeightEndingFlight<CSM::ENDING_FLIGHT_LOOK_AT_BIRDS, 1000.0>,
+	Add(T, TEXT("FlyingEndingLookAtBirdsWeight"), &WeightEndingFlight<CSM::ENDING_FLIGHT_LOOK_AT_BIRDS, Bits(1000.0)>,
 		false, K(1.0), Default,
 		{K(0.2), &ToTargetYaw<LT::ENDING_FLIGHT_LOOK_AT_BIRDS>, K(0.2),
-		 &ToTargetPitch<LT::ENDING_FLIGHT_LOOK_AT_BIRDS, -10.0>, K(0.9), K(0.0), K(0.9), K(1000.0), K(1.0),
+		 &ToTargetPitch<LT::ENDING_FLIGHT_LOOK_AT_BIRDS, Bits(-10.0)>, K(0.9), K(0.0), K(0.9), K(1000.0), K(1.0),
 		 &SpeedBoostPivot, K(0.9), &HorizontalLag, K(0.8), K(300.0), K(0.8), &FlightFOV});
-	Add(T, TEXT("FlyingEndingLookAtRocketWeight"), &WeightEndingFlight<CSM::ENDING_FLIGHT_LOOK_AT_ROCKET, 1001.0>,
+	Add(T, TEXT("FlyingEndingLookAtRocketWeight"), &WeightEndingFlight<CSM::ENDING_FLIGHT_LOOK_AT_ROCKET, Bits(1001.0)>,
 		false, K(1.0), Default,
 		{&RocketStiffness, &FromPivotYaw<LT::ENDING_FLIGHT_LOOK_AT_ROCKET>, &RocketStiffness, &RocketPitch, K(0.9),
 		 K(0.0), K(0.9), &RocketDollyDistance, K(1.0), &RocketPivot, K(0.9), &HorizontalLag, K(0.8), K(300.0),
 		 K(0.9), &RocketFOV});
-	Add(T, TEXT("FlyingEndingPower"), &WeightEndingFlight<CSM::ENDING_FLIGHT_POWER, 1002.0>, false, K(1.0), Default,
+	Add(T, TEXT("FlyingEndingPower"), &WeightEndingFlight<CSM::ENDING_FLIGHT_POWER, Bits(1002.0)>, false, K(1.0), Default,
 		{K(0.75), &PhysicsYaw, K(0.75), &PhysicsPitch, K(0.9), K(0.0), K(0.9), &PowerSequenceDistance, K(1.0),
 		 &SpeedBoostPivot, K(0.7), &PowerFlightHorizontalLag, K(0.8), &PowerFlightVerticalOffset, K(0.8),
 		 &FlightFOV});
-	Add(T, TEXT("FlyingEndingCredits"), &WeightEndingFlight<CSM::ENDING_FLIGHT_CREDITS, 1003.0>, false, K(1.0),
+	Add(T, TEXT("FlyingEndingCredits"), &WeightEndingFlight<CSM::ENDING_FLIGHT_CREDITS, Bits(1003.0)>, false, K(1.0),
 		Default,
 		{K(0.75), &PhysicsYaw, K(0.4), K(-30.0), K(0.4), K(30.0), K(0.3), K(15000.0), K(1.0), &SpeedBoostPivot,
 		 K(0.9), &CreditsHorizontalTransition, K(0.8), K(300.0), K(0.8), &FlightFOV});

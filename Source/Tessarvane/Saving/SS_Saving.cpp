@@ -1,6 +1,7 @@
 #include "Saving/SS_Saving.h"
 
 #include "Kismet/GameplayStatics.h"
+#include "Logging/LogMacros.h"
 
 const TCHAR* USS_Saving::SlotName = TEXT("Save");
 
@@ -14,10 +15,9 @@ void USS_Saving::Initialize(FSubsystemCollectionBase& /*Collection*/)
 		SlotStart = CopyFromSlot() ? ESaveSlotStart::Loaded : ESaveSlotStart::Unreadable;
 		return;
 	}
-	SlotStart = ESaveSlotStart::Created;
 	saves.Add(FST_PerUserSaveData());
 	activeUserSlot = 0;
-	SaveGame();
+	SlotStart = SaveGame() ? ESaveSlotStart::Created : ESaveSlotStart::NotWritten;
 }
 
 bool USS_Saving::CopyFromSlot()
@@ -42,10 +42,21 @@ bool USS_Saving::SaveGame()
 {
 	UInternalSaveData* Data =
 	    Cast<UInternalSaveData>(UGameplayStatics::CreateSaveGameObject(UInternalSaveData::StaticClass()));
-	if (!Data) return false;
-	Data->saves = saves;
-	Data->activeUserSlot = activeUserSlot;
-	return UGameplayStatics::SaveGameToSlot(Data, SlotName, UserIndex);
+	if (Data)
+	{
+		Data->saves = saves;
+		Data->activeUserSlot = activeUserSlot;
+	}
+	bLastSaveWritten = Data && UGameplayStatics::SaveGameToSlot(Data, SlotName, UserIndex);
+	if (!bLastSaveWritten)
+	{
+		++FailedSaves;
+		UE_LOG(LogTemp, Warning,
+		       TEXT("[USS_Saving] The slot %s could not be written; the progress is kept in memory only until a "
+		            "later save succeeds"),
+		       SlotName);
+	}
+	return bLastSaveWritten;
 }
 
 bool USS_Saving::CreateNewSlot(FString slotName, int32 slotIndex)

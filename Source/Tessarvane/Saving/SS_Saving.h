@@ -65,6 +65,7 @@ enum class ESaveSlotStart : uint8
 	Created,    // there was none: one fresh entry was written
 	Loaded,     // our save object was read
 	Unreadable, // a file was there but held no save object of ours; it was left as it was
+	NotWritten, // there was none, and the fresh entry could not be written: it is in memory only
 };
 
 // Owns the chapter progress while the game runs and keeps it in the "Save" slot of user 0.
@@ -103,6 +104,8 @@ public:
 	UFUNCTION(BlueprintCallable)
 	bool LoadGame();
 
+	// Writes the whole slot. A failed write answers false and logs a warning: callers that
+	// ignore the answer still leave a trace, and the progress stays in memory.
 	UFUNCTION(BlueprintCallable)
 	bool SaveGame();
 
@@ -121,6 +124,9 @@ public:
 	const TArray<FST_PerUserSaveData>& GetSaves() const { return saves; }
 	int32 GetActiveUserSlotIndex() const { return activeUserSlot; }
 	ESaveSlotStart GetSlotStart() const { return SlotStart; }
+	// Whether the latest SaveGame wrote the slot, and how many writes failed so far.
+	bool WasLastSaveWritten() const { return bLastSaveWritten; }
+	int32 GetFailedSaveCount() const { return FailedSaves; }
 
 	static const TCHAR* SlotName;
 	static constexpr int32 UserIndex = 0;
@@ -134,4 +140,6 @@ private:
 	TArray<FST_PerUserSaveData> saves;
 	int32 activeUserSlot = 0;
 	ESaveSlotStart SlotStart = ESaveSlotStart::Created;
+	bool bLastSaveWritten = false;
+	int32 FailedSaves = 0;
 };

@@ -2,11 +2,19 @@
 #include "Engine/World.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/CoreGlobals.h"
+#include "RenderingThread.h"
 #include "Host/HostTimeline.h"
 #include "LaunchTestSupport.h"
 #include "Logging/LogMacros.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -21,6 +29,8 @@ struct FProbeTestState
 	int64 ExitAtFrame = -1;
 	FString TravelTo;
 	int32 Shutdowns = 0;
+	int32 GameMilliseconds = 0;
+	int32 RenderMilliseconds = 0;
 };
 
 FProbeTestState& ProbeState()
@@ -70,10 +80,25 @@ TV_HOST_EXTENSION(LaunchTestProbe)
 		                         ProbeState().TravelTo = Value;
 		                         return true;
 	                         });
+	FHostTimeline::AddOption("--test-cost", "GAME,RENDER", "spend milliseconds per frame on the game thread and in a render command (tests)",
+	                         [](const FString& Value, FString&)
+	                         {
+		                         FString Game, Render;
+		                         if (!Value.Split(",", &Game, &Render) || !Game.IsNumeric() || !Render.IsNumeric()) return false;
+		                         ProbeState().GameMilliseconds = FCString::Atoi(*Game);
+		                         ProbeState().RenderMilliseconds = FCString::Atoi(*Render);
+		                         return true;
+	                         });
 	FHostTimeline::AddProbe("test",
 	                        [](const FHostFrame& Frame)
 	                        {
 		                        FProbeTestState& S = ProbeState();
+		                        if (S.GameMilliseconds > 0)
+			                        std::this_thread::sleep_for(std::chrono::milliseconds(S.GameMilliseconds));
+		                        if (S.RenderMilliseconds > 0)
+			                        ENQUEUE_RENDER_COMMAND(TestCost)([Ms = S.RenderMilliseconds](FRHICommandListImmediate&) {
+				                        std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+			                        });
 		                        if (!S.bEnabled) return;
 		                        S.Frames.Add(Frame.Frame);
 		                        S.Times.Add(Frame.Time);
@@ -134,6 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
 	                  FBadArgsCase{"DeltaZero", {"--delta", "0"}, "--delta: expected seconds above 0"},
 	                  FBadArgsCase{"DeltaTooLong", {"--delta", "2"}, "--delta: expected seconds above 0"},
 	                  FBadArgsCase{"DeltaNaN", {"--delta", "nan"}, "--delta: expected seconds above 0"},
+	                  FBadArgsCase{"DeltaZeroAsAFloat", {"--delta", "1e-300"}, "--delta: expected seconds above 0 and at most 1 (from 0.0001)"},
+	                  FBadArgsCase{"DeltaBelowAFrame", {"--delta=0.00009"}, "--delta: expected seconds above 0"},
+	                  FBadArgsCase{"FramesUnreachable", {"--frames", "9223372036854775807"}, "--frames: expected a whole number from 0 to 1000000"},
+	                  FBadArgsCase{"FramesJustTooMany", {"--frames", "1000001"}, "--frames: expected a whole number from 0 to 1000000"},
+	                  FBadArgsCase{"SecondsUnreachable", {"--seconds", "1e20"}, "--seconds: too long a run for that delta (at most 1000000 frames)"},
+	                  FBadArgsCase{"SecondsTooManyFramesAtTheDelta", {"--seconds", "101", "--delta", "0.0001"}, "--seconds: too long a run"},
 	                  FBadArgsCase{"FramesAndSeconds", {"--frames", "3", "--seconds", "1"}, "not both"},
 	                  FBadArgsCase{"FlagWithValue", {"--quiet=yes"}, "--quiet takes no value"},
 	                  FBadArgsCase{"NoContentDir", {"--content", "/nonexistent/tv"}, "--content: no directory"},
@@ -158,6 +189,12 @@ TEST(HostApp, ParsesValuesInBothFormsAndTurnsSecondsIntoFrames)
 	EXPECT_EQ(S.MapName, FString("M3_Main"));
 	ASSERT_TRUE(FHostApp::ParseArguments({"--frames", "0", "--shipping"}, S, Error)) << Error;
 	EXPECT_EQ(S.Frames, 0);
+	// The limits themselves are accepted.
+	ASSERT_TRUE(FHostApp::ParseArguments({"--frames", "1000000", "--delta", "0.0001"}, S, Error)) << Error;
+	EXPECT_EQ(S.Frames, 1000000);
+	EXPECT_GT(S.DeltaSeconds, 0.0f);
+	ASSERT_TRUE(FHostApp::ParseArguments({"--seconds", "99", "--delta", "0.0001"}, S, Error)) << Error;
+	EXPECT_EQ(S.Frames, 990001); // 0.0001 is a little less as a float
 	FHostTimelineSession::End();
 }
 
@@ -169,6 +206,67 @@ TEST(HostApp, HelpListsTheBuiltInAndTheExtensionOptions)
 	                           "--project DIR", "--quiet", "--list-types", "--test-probe", "--test-warn-at FRAME"})
 		EXPECT_TRUE(Run.OutHas(Option)) << Option;
 	EXPECT_TRUE(Run.OutHas("log a warning and a screen message after that frame (tests)"));
+	// A new user learns why a run is long and how to make it shorter.
+	EXPECT_TRUE(Run.OutHas("A run plays 600 frames (10 seconds of game time) by default."));
+	EXPECT_TRUE(Run.OutHas("Shorter runs: --frames N or --seconds S play fewer"));
+	EXPECT_TRUE(Run.OutHas("--delta S with a longer frame time covers the same game time in fewer frames"));
+}
+
+namespace
+{
+// The two numbers of a summary line "mean X ms, worst Y ms".
+bool ReadMeanAndWorst(const FString& Line, double& OutMean, double& OutWorst)
+{
+	const int32 At = Line.Find("mean ");
+	return At != INDEX_NONE && std::sscanf(*Line + At, "mean %lf ms, worst %lf ms", &OutMean, &OutWorst) == 2;
+}
+}
+
+TEST(HostApp, TheSummaryGivesTheWallTimeAndTheFrameCostOfEachSide)
+{
+	FTempContent Content;
+	Content.Write("HostCost.json", SmallLevel);
+	const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostCost", "--quiet",
+	                                     "--frames", "4", "--test-cost", "20,60"});
+	ASSERT_EQ(Run.ExitCode, 0);
+	double Wall = 0.0, Frames = 0.0, Rest = 0.0, Rate = 0.0;
+	ASSERT_EQ(std::sscanf(*Run.OutLine("  wall time    "), "  wall time %lf s (%lf s for the frames, %lf s to start and stop)",
+	                      &Wall, &Frames, &Rest), 3)
+		<< Run.OutLine("wall time");
+	EXPECT_GE(Frames, 4 * 0.080);
+	EXPECT_NEAR(Wall, Frames + Rest, 0.002);
+	ASSERT_EQ(std::sscanf(*Run.OutLine("  frame rate   "), "  frame rate %lf frames per second", &Rate), 1);
+	EXPECT_NEAR(Rate, 4.0 / Frames, 0.01 * Rate);
+	EXPECT_LE(Rate, 1.0 / 0.080);
+
+	// The render command's sleep is rendering even though it ran on the game thread.
+	double GameMean = 0.0, GameWorst = 0.0, RenderMean = 0.0, RenderWorst = 0.0;
+	ASSERT_TRUE(ReadMeanAndWorst(Run.OutLine("  game thread  "), GameMean, GameWorst)) << Run.OutLine("game thread");
+	ASSERT_TRUE(ReadMeanAndWorst(Run.OutLine("  rendering    "), RenderMean, RenderWorst)) << Run.OutLine("rendering");
+	EXPECT_TRUE(Run.OutLine("  rendering    ").EndsWith("per frame (render thread, GPU waits included)"));
+	EXPECT_GE(GameMean, 20.0);
+	EXPECT_LT(GameMean, 60.0);
+	EXPECT_GE(RenderMean, 60.0);
+	EXPECT_GE(GameWorst, GameMean);
+	EXPECT_GE(RenderWorst, RenderMean);
+	EXPECT_NEAR((GameMean + RenderMean) * 4.0 / 1000.0, Frames, 0.1 * Frames);
+}
+
+TEST(HostApp, ALongRunSaysHowLongItWillTake)
+{
+	FTempContent Content;
+	Content.Write("HostLong.json", SmallLevel);
+	const FHostRunCapture Long = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostLong",
+	                                      "--frames", "1000000", "--test-exit-at", "6", "--test-probe"});
+	ASSERT_EQ(Long.ExitCode, 0);
+	const FString Pace = Long.OutLine("pace       ");
+	EXPECT_TRUE(Pace.Contains(" ms per frame: the remaining 999995 frames take about ")) << Pace;
+	EXPECT_TRUE(Pace.EndsWith("(--frames or --seconds shorten the run)")) << Pace;
+	EXPECT_TRUE(Pace.StartsWith("    0.083s      5", ESearchCase::CaseSensitive)) << Pace;
+	// A short run has nothing to warn about.
+	const FHostRunCapture Short = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostLong", "--frames", "8"});
+	ASSERT_EQ(Short.ExitCode, 0);
+	EXPECT_FALSE(Short.OutHas("pace       "));
 }
 
 TEST(HostApp, RunsASmallLevelWithTimelineAndSummary)
@@ -259,7 +357,55 @@ TEST(HostApp, AnUnknownClassInALevelIsReported)
 	Content.Write("HostOdd.json", R"({ "actors": [ { "class": "/Game/Nothing/BP_Nothing.BP_Nothing_C" } ] })");
 	const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostOdd"});
 	EXPECT_EQ(Run.ExitCode, 1);
-	EXPECT_TRUE(Run.ErrHas("BP_Nothing")) << (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+	EXPECT_TRUE(Run.ErrHas(Content.MapFile("HostOdd.json") + ": actors[0]: unknown class '/Game/Nothing/BP_Nothing.BP_Nothing_C'"))
+		<< (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+}
+
+TEST(HostApp, LevelFilesThatCannotBeReadStopTheRunWithCodeOne)
+{
+	struct FCase
+	{
+		const char* Text;
+		const char* Problem;
+	};
+	const FCase Cases[] = {
+		{R"({"comment": 1e999})", ": line 1, column 13: a number beyond the range of a double"},
+		{R"({ "actors": [ { "class": "Ocean", "properties": { "scaleAsPowerOf2": 40 } } ] })",
+		 ": actors[0].properties.scaleAsPowerOf2: \"40\" is out of range"},
+		{R"({ "playerController": "Actor" })", ": playerController: player controller class 'Actor' is not"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		FTempContent Content;
+		Content.Write("HostUnreadable.json", Case.Text);
+		const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--map", "HostUnreadable"});
+		EXPECT_EQ(Run.ExitCode, 1) << Case.Text;
+		EXPECT_TRUE(Run.ErrHas(Content.MapFile("HostUnreadable.json") + Case.Problem))
+			<< (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+		EXPECT_FALSE(Run.OutHas("summary"));
+	}
+}
+
+TEST(HostApp, ASaveFolderThatCannotBeWrittenIsCountedAndShownNeverClaimedSaved)
+{
+	FTempContent Content;
+	Content.Write("HostSave.json", R"({ "actors": [
+	  { "class": "/Game/Blueprints/Saving/BP_ChapterCheckpoint.BP_ChapterCheckpoint_C", "name": "Checkpoint" } ] })");
+	// A plain file where the slot's folder belongs: no process, not even root's, can save there.
+	const std::string Saved = TCHAR_TO_UTF8(*(Content.Dir() + "/Saved"));
+	std::filesystem::create_directories(Saved);
+	std::ofstream(Saved + "/SaveGames") << "not a folder";
+	const FHostRunCapture Run = RunHost({"--content", TCHAR_TO_UTF8(*Content.Dir()), "--saved", Saved.c_str(), "--map",
+	                                     "HostSave", "--frames", "6", "--delta", "0.5"});
+	ASSERT_EQ(Run.ExitCode, 0) << (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+	EXPECT_TRUE(Run.OutHas("save       slot Save could not be created; one new entry in memory only"));
+	EXPECT_TRUE(Run.OutHas("save       checkpoint CHAPTER_1 reached: progress CHAPTER_1, checkpoint CHAPTER_1, NOT saved"))
+		<< Run.OutLine("checkpoint");
+	EXPECT_FALSE(Run.OutHas("created with one new entry"));
+	EXPECT_TRUE(Run.OutHas("warning    [LogTemp] [USS_Saving] The slot Save could not be written"));
+	EXPECT_TRUE(Run.OutHas("  diagnostics  0 on screen, 2 warnings, 0 errors")) << Run.OutLine("diagnostics");
+	EXPECT_TRUE(Run.OutHas("slot Save, user 0: progress CHAPTER_1, checkpoint CHAPTER_1 (2 saves NOT written)"))
+		<< Run.OutLine("slot Save, user 0");
 }
 
 TEST(HostApp, TheDefaultLevelPlaysThePenguinAtThePlayerStart)

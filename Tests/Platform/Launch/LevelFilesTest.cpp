@@ -55,7 +55,33 @@ INSTANTIATE_TEST_SUITE_P(
 		                 "geometry[0]: a height field needs columns x rows heights (2 x 2, but 3 given)"},
 		FBadFragmentCase{"NegativeRows", "{ \"geometry\": [ { \"kind\": \"HeightField\", \"rows\": -1 } ] }",
 		                 "geometry[0].rows: expected a whole number"},
-		FBadFragmentCase{"EmptyController", "{ \"playerController\": \"\" }", "playerController: a class name cannot be empty"}),
+		FBadFragmentCase{"EmptyController", "{ \"playerController\": \"\" }", "playerController: a class name cannot be empty"},
+		FBadFragmentCase{"NumberBeyondDouble", "{\"comment\": 1e999}",
+		                 "line 1, column 13: a number beyond the range of a double"},
+		FBadFragmentCase{"NegativeNumberBeyondDouble",
+		                 "{ \"comment\": \"1e999 in text is fine\",\n  \"actors\": [ { \"class\": \"Actor\", \"location\": [0, -2e400, 0] } ] }",
+		                 "line 2, column 51: a number beyond the range of a double"},
+		FBadFragmentCase{"OceanTooLarge", "{ \"actors\": [ { \"class\": \"Ocean\", \"properties\": { \"scaleAsPowerOf2\": 40 } } ] }",
+		                 "actors[0].properties.scaleAsPowerOf2: \"40\" is out of range: expected a whole number from 2 to 10"},
+		FBadFragmentCase{"OceanTooSmall", "{ \"actors\": [ { \"class\": \"AOcean\", \"properties\": { \"scaleAsPowerOf2\": 1 } } ] }",
+		                 "actors[0].properties.scaleAsPowerOf2: \"1\" is out of range"},
+		FBadFragmentCase{"OceanHexSize", "{ \"actors\": [ { \"class\": \"Ocean\", \"properties\": [[\"ScaleAsPowerOf2\", \"0x10\"]] } ] }",
+		                 "actors[0].properties.ScaleAsPowerOf2: \"0x10\" is out of range"},
+		FBadFragmentCase{"OceanFractionalSize", "{ \"actors\": [ { \"class\": \"Ocean\", \"properties\": { \"scaleAsPowerOf2\": 8.5 } } ] }",
+		                 "scaleAsPowerOf2: \"8.5\" is out of range"},
+		FBadFragmentCase{"OceanNegativeSizeAfterAGoodOne",
+		                 "{ \"actors\": [ { \"class\": \"Actor\" }, { \"class\": \"/Script/Tessarvane.Ocean\", \"properties\": "
+		                 "{ \"scaleAsPowerOf2\": 8, \"iterationBreakNum\": 17, \"SCALEASPOWEROF2\": -1 } } ] }",
+		                 "actors[1].properties.SCALEASPOWEROF2: \"-1\" is out of range"},
+		FBadFragmentCase{"OceanTooManyCascades",
+		                 "{ \"actors\": [ { \"class\": \"Ocean\", \"properties\": { \"waveCascadeLengthScales\": \"(9,8,7,6,5,4,3,2,1)\" } } ] }",
+		                 "waveCascadeLengthScales: \"(9,8,7,6,5,4,3,2,1)\" is out of range: expected at most 8 tile lengths"},
+		FBadFragmentCase{"OceanZeroLengthCascade",
+		                 "{ \"actors\": [ { \"class\": \"Ocean\", \"properties\": { \"waveCascadeLengthScales\": \"(250, 0)\" } } ] }",
+		                 "waveCascadeLengthScales: \"(250, 0)\" is out of range"},
+		FBadFragmentCase{"OceanWrappingCascade",
+		                 "{ \"actors\": [ { \"class\": \"Ocean\", \"properties\": { \"waveCascadeLengthScales\": \"(4294967546)\" } } ] }",
+		                 "waveCascadeLengthScales: \"(4294967546)\" is out of range"}),
 	[](const ::testing::TestParamInfo<FBadFragmentCase>& Info) { return std::string(Info.param.Label); });
 
 TEST(LevelFiles, FragmentsMergeInFileNameOrder)
@@ -127,6 +153,23 @@ TEST(LevelFiles, ReadsEveryFieldOfActorsGeometryAndThePlayer)
 	EXPECT_EQ(G.Rows, 1);
 	EXPECT_EQ(G.Heights, (TArray<float>{4.0f, 8.0f}));
 	EXPECT_EQ(G.Transform.GetLocation(), FVector(0, 0, -5));
+}
+
+TEST(LevelFiles, OceansWithinTheLimitsLoadAndOtherClassesKeepTheirValues)
+{
+	FTempContent Content;
+	Content.Write("Seas.json", R"J({ "actors": [
+	  { "class": "Ocean", "name": "Small", "properties": { "scaleAsPowerOf2": 2, "waveCascadeLengthScales": "()" } },
+	  { "class": "Ocean", "name": "Large", "properties": { "scaleAsPowerOf2": "10", "waveCascadeLengthScales": "(8,7,6,5,4,3,2,1)" } },
+	  { "class": "Actor", "name": "NotAnOcean", "properties": { "scaleAsPowerOf2": 40 } } ] })J");
+	FLevelDescription Level;
+	FString Error;
+	ASSERT_TRUE(FLevelFiles::LoadMap(Content.Dir(), "Seas", Level, Error)) << Error;
+	ASSERT_EQ(Level.Actors.Num(), 3);
+	EXPECT_EQ(Level.Actors[1].Properties[0].Value, FString("10"));
+	// Each actor says where it came from, so that later problems (an unknown class, a bad
+	// value) name the file and the place too.
+	EXPECT_EQ(Level.Actors[2].Source, Content.MapFile("Seas.json") + ": actors[2]");
 }
 
 TEST(LevelFiles, OnlyOneFragmentMaySetEachPlayerSetting)

@@ -1,12 +1,14 @@
 #include "SavingTestSupport.h"
 
 #include "Kismet/GameplayStatics.h"
+#include "Logging/LogMacros.h"
 #include "SaveGame/SaveGameSystem.h"
 #include "Saving/SS_Saving.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <tuple>
 
 namespace
@@ -328,6 +330,47 @@ TEST_F(SavingTest, CreateNewSlotAnswersTrueEvenWhenTheSaveFails)
 	EXPECT_EQ(Saving->GetSaves()[0].SaveName, "Fresh");
 	// The failed writes left the previous slot whole.
 	EXPECT_EQ(SlotBytes(), Before);
+}
+
+// A folder that cannot take the slot: a plain file stands where SaveGames/ belongs (root
+// may write into read-only folders, so permissions would not stop the write).
+TEST_F(SavingTest, EveryFailedWriteLeavesAWarningAndIsNeverReportedAsSaved)
+{
+	FTempSavedDir::Write(Saved.File("SaveGames"), "not a folder");
+	FLogCapture::Get().Clear();
+	auto SaveWarnings = [] {
+		int32 Count = 0;
+		for (const FLogLine& L : FLogCapture::Get().GetLines())
+			if (L.Verbosity == ELogVerbosity::Warning && L.Message.StartsWith("[USS_Saving] The slot Save could not be written"))
+				++Count;
+		return Count;
+	};
+
+	USS_Saving* Saving = Start();
+	ASSERT_NE(Saving, nullptr);
+	EXPECT_EQ(Saving->GetSlotStart(), ESaveSlotStart::NotWritten);
+	EXPECT_EQ(Saving->GetSaves(), (TArray<FST_PerUserSaveData>{Entry(EP::NEW_GAME, EP::NEW_GAME)}));
+	EXPECT_EQ(SaveWarnings(), 1);
+
+	// The answers stay as they were; each failed write is counted and logged.
+	Saving->UpdateChapterCheckpoint(EP::CHAPTER_2);
+	EXPECT_FALSE(Saving->WasLastSaveWritten());
+	EXPECT_FALSE(Saving->CreateNewSlot(TEXT("Pip"), 0)); // a played entry keeps its name, and nothing is written
+	Saving->DeleteSlot(0);
+	EXPECT_TRUE(Saving->CreateNewSlot(TEXT("Pip"), 0));
+	EXPECT_FALSE(Saving->SaveGame());
+	EXPECT_EQ(SaveWarnings(), 5);
+	EXPECT_EQ(Saving->GetFailedSaveCount(), 5);
+	EXPECT_EQ(Saving->GetSaves()[0], Entry(EP::NEW_GAME, EP::CHAPTER_2, "Pip"));
+
+	// Once the folder can be made, the next save writes everything kept in memory.
+	std::filesystem::remove(Saved.File("SaveGames"));
+	Saving->UpdateChapterCheckpoint(EP::CHAPTER_3);
+	EXPECT_TRUE(Saving->WasLastSaveWritten());
+	EXPECT_EQ(SaveWarnings(), 5);
+	const FSlotContent Slot = ReadSlot();
+	ASSERT_EQ(Slot.Saves.Num(), 1);
+	EXPECT_EQ(Slot.Saves[0], Entry(EP::CHAPTER_3, EP::CHAPTER_3, "Pip"));
 }
 
 TEST_F(SavingTest, DeleteSlotResetsProgressAndNameButKeepsTheCheckpoint)

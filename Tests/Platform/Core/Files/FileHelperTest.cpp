@@ -2,10 +2,16 @@
 
 #include "TempDir.h"
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -133,6 +139,102 @@ TEST_F(FileHelperTest, AFailedWriteKeepsTheOldFileWhole)
 	EXPECT_FALSE(bSavedArray);
 	EXPECT_EQ(Temp.Read("slot.json"), "old");
 	EXPECT_EQ(Temp.Entries(), (std::vector<std::string>{"slot.json"}));
+}
+
+// Temporary files beside the target: whatever a write leaves when it dies.
+std::vector<std::string> Leftovers(const FTempDir& Temp)
+{
+	std::vector<std::string> Names;
+	for (const std::string& Name : Temp.Entries())
+		if (Name.find(".tmp-") != std::string::npos) Names.push_back(Name);
+	return Names;
+}
+
+TEST_F(FileHelperTest, NamesUpToTheFileNameLimitSaveAndLeaveNoTemporaryFile)
+{
+	const std::string Prefix(220, 'p');
+	for (size_t Length : {1, 200, 230, 231, 232, 233, 240, 250, 254, 255})
+	{
+		SCOPED_TRACE(Length);
+		// Two names per length that only differ at the end, so that a shortened temporary
+		// name must still tell them apart.
+		for (char Last : {'a', 'b'})
+		{
+			std::string Name = (Prefix + std::string(Length, 'n')).substr(0, Length);
+			Name.back() = Last;
+			ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(Name), *Temp.Path(Name)));
+			ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(Name + "!"), *Temp.Path(Name)));
+			EXPECT_EQ(Temp.Read(Name), Name + "!");
+		}
+		EXPECT_TRUE(Leftovers(Temp).empty());
+	}
+	// Multi-byte characters are not cut in the middle either.
+	std::string Accented;
+	while (Accented.size() + 2 <= 255) Accented += "\xC3\xA9";
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("e", *Temp.Path(Accented)));
+	EXPECT_EQ(Temp.Read(Accented), "e");
+	EXPECT_FALSE(FFileHelper::SaveStringToFile("too long", *Temp.Path(std::string(256, 'x'))));
+	EXPECT_TRUE(Leftovers(Temp).empty());
+}
+
+// Writers killed mid-write, for real: every next write removes what the last one left, so
+// leftovers never pile up, and the target always holds one whole version.
+TEST_F(FileHelperTest, WritesKilledMidWayLeaveAtMostOneLeftoverThatTheNextWriteRemoves)
+{
+	for (const std::string& Name : {std::string("slot.json"), std::string(250, 's')})
+	{
+		SCOPED_TRACE(Name.size());
+		const std::string A(300000, 'A'), B(300000, 'B');
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(FString(A), *Temp.Path(Name)));
+		size_t MostLeftovers = 0;
+		for (int Kill = 0; Kill < 25; ++Kill)
+		{
+			const pid_t Child = ::fork();
+			ASSERT_GE(Child, 0);
+			if (Child == 0)
+			{
+				for (int i = 0;; ++i) FFileHelper::SaveStringToFile(FString(i % 2 ? A : B), *Temp.Path(Name));
+			}
+			::usleep(static_cast<useconds_t>(1000 + (Kill * 397) % 4000));
+			::kill(Child, SIGKILL);
+			int Status = 0;
+			::waitpid(Child, &Status, 0);
+			const std::string Now = Temp.Read(Name);
+			EXPECT_TRUE(Now == A || Now == B) << "torn after kill " << Kill << ": " << Now.size() << " bytes";
+			MostLeftovers = std::max(MostLeftovers, Leftovers(Temp).size());
+		}
+		EXPECT_LE(MostLeftovers, 1u);
+		ASSERT_TRUE(FFileHelper::SaveStringToFile("done", *Temp.Path(Name)));
+		EXPECT_EQ(Temp.Read(Name), "done");
+		EXPECT_TRUE(Leftovers(Temp).empty());
+		std::filesystem::remove(*Temp.Path(Name));
+	}
+}
+
+TEST_F(FileHelperTest, OnlyLeftoversOfTheSameTargetWhoseWriterIsGoneAreRemoved)
+{
+	const std::string Gone = std::to_string(std::numeric_limits<pid_t>::max() - 1); // no such process
+	const std::string Mine = std::to_string(::getpid());
+	Temp.Write(".slot.json.tmp-" + Gone + "-4", "half");
+	Temp.Write(".slot.json.tmp-" + Mine + "-999999", "half of an earlier write of ours");
+	Temp.Write(".slot.json.tmp-1-3", "a running process writes this");
+	Temp.Write(".slot.json.tmp-" + Gone + "-5", "held by a writer in another pid namespace");
+	Temp.Write(".slot.json.tmp-" + Gone + "-x", "not one of ours");
+	Temp.Write(".slot.json.old.tmp-" + Gone + "-1", "another target");
+	Temp.Write(".other.json.tmp-" + Gone + "-1", "another target");
+	Temp.MakeDir(".slot.json.tmp-" + Gone + "-7");
+	const int Held = ::open(*Temp.Path(".slot.json.tmp-" + Gone + "-5"), O_RDONLY);
+	ASSERT_GE(Held, 0);
+	ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+
+	ASSERT_TRUE(FFileHelper::SaveStringToFile("new", *Temp.Path("slot.json")));
+	::close(Held);
+	EXPECT_EQ(Temp.Read("slot.json"), "new");
+	std::vector<std::string> Expected = {".other.json.tmp-" + Gone + "-1", ".slot.json.old.tmp-" + Gone + "-1",
+	                                     ".slot.json.tmp-" + Gone + "-5", ".slot.json.tmp-" + Gone + "-7",
+	                                     ".slot.json.tmp-" + Gone + "-x", ".slot.json.tmp-1-3", "slot.json"};
+	std::sort(Expected.begin(), Expected.end());
+	EXPECT_EQ(Temp.Entries(), Expected);
 }
 
 TEST_F(FileHelperTest, BytesRoundTrip)
