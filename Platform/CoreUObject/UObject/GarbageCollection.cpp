@@ -5,9 +5,10 @@
 #include "UObject/UObjectArray.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 #include <vector>
+
+DEFINE_LOG_CATEGORY_STATIC(LogGarbage, Log, All);
 
 // ---- Holders that are not objects ---------------------------------------------------------
 
@@ -156,8 +157,6 @@ namespace
 bool GIsCollecting = false;
 }
 
-bool IsGarbageCollecting() { return GIsCollecting; }
-
 // An object cannot outlive its outer: the inners of an object pending destruction are
 // pending destruction too.
 bool FGarbageCollector::IsPendingDestruction(int32 Index)
@@ -191,8 +190,7 @@ void FGarbageCollector::ReportStrayReference(const UObject* ReferencingObject, c
 	                 : CurrentHolder   ? CurrentHolder->GetReferencerName()
 	                                   : FString(TEXT("a root"));
 	if (ReferencingProperty) Holder += FString(TEXT(".")) + ReferencingProperty->GetName();
-	std::fprintf(stderr, "Garbage collector: %s refers to something that is not a live object; the reference is cleared\n",
-	             *Holder);
+	UE_LOG(LogGarbage, Error, TEXT("%s refers to something that is not a live object; the reference is cleared"), *Holder);
 }
 
 void FGarbageCollector::HandleObjectReference(UObject*& Object, const UObject* ReferencingObject,

@@ -148,4 +148,3 @@ int32 GetLiveObjectCount();
 // clearing the references to them that the collector sees (see UObject/GCObject.h).
 // Answers how many were freed. The engine runs it at the end of every frame.
 int32 CollectGarbage();
-bool IsGarbageCollecting();
