@@ -6,7 +6,6 @@
 #include "RHI.h"
 #include "RenderingThread.h"
 #include "Testing/EngineTestKit.h"
-#include "UObject/GCObject.h"
 #include "UObject/Object.h"
 
 #include <benchmark/benchmark.h>
@@ -24,24 +23,29 @@ FString SourceDir()
 	return Source ? FString(Source) : FString(TESSARVANE_SOURCE_DIR);
 }
 
-// The default level after a second of play, when its cameras, ocean targets and flock
-// exist.
-std::unique_ptr<FEngineTestKit> StartDefaultLevel(FString& OutError)
+// Starts the default level as the host does; answers why it could not.
+FString StartDefaultLevel(FEngineTestKit& Kit)
 {
 	AddShaderSourceDirectoryMapping(TEXT("/TessarvaneShaders"), SourceDir() / TEXT("Shaders"));
-	if (!RHIInit())
-	{
-		OutError = GetRHIInitError();
-		return nullptr;
-	}
+	if (!RHIInit()) return GetRHIInitError();
 	const FString ContentDir = SourceDir() / TEXT("Content/");
 	FTessarvaneContent::Start(ContentDir);
 	FLevelDescription Level;
-	if (!FLevelFiles::LoadMap(ContentDir, TEXT("M3_Main"), Level, OutError)) return nullptr;
+	FString Error;
+	if (!FLevelFiles::LoadMap(ContentDir, TEXT("M3_Main"), Level, Error)) return Error;
+	if (!Kit.Start(Level)) return Kit.GetStartError();
+	return FString();
+}
+
+// The default level after a second of play, when its cameras, ocean targets and flock
+// exist; null (and the benchmark skipped) when it cannot start.
+std::unique_ptr<FEngineTestKit> StartDefaultLevel(benchmark::State& State)
+{
 	auto Kit = std::make_unique<FEngineTestKit>();
-	if (!Kit->Start(Level))
+	const FString Error = StartDefaultLevel(*Kit);
+	if (!Error.IsEmpty())
 	{
-		OutError = Kit->GetStartError();
+		State.SkipWithError(TCHAR_TO_UTF8(*Error));
 		return nullptr;
 	}
 	Kit->TickFrames(60, FrameSeconds);
@@ -51,13 +55,8 @@ std::unique_ptr<FEngineTestKit> StartDefaultLevel(FString& OutError)
 
 void BM_CollectGarbageOverTheDefaultLevel(benchmark::State& State)
 {
-	FString Error;
-	std::unique_ptr<FEngineTestKit> Kit = StartDefaultLevel(Error);
-	if (!Kit)
-	{
-		State.SkipWithError(TCHAR_TO_UTF8(*Error));
-		return;
-	}
+	std::unique_ptr<FEngineTestKit> Kit = StartDefaultLevel(State);
+	if (!Kit) return;
 	int32 Freed = 0;
 	for (auto _ : State) Freed += CollectGarbage();
 	State.counters["objects"] = static_cast<double>(GetLiveObjectCount());
@@ -67,13 +66,8 @@ BENCHMARK(BM_CollectGarbageOverTheDefaultLevel)->Unit(benchmark::kMicrosecond);
 
 void BM_DefaultLevelFrame(benchmark::State& State)
 {
-	FString Error;
-	std::unique_ptr<FEngineTestKit> Kit = StartDefaultLevel(Error);
-	if (!Kit)
-	{
-		State.SkipWithError(TCHAR_TO_UTF8(*Error));
-		return;
-	}
+	std::unique_ptr<FEngineTestKit> Kit = StartDefaultLevel(State);
+	if (!Kit) return;
 	for (auto _ : State)
 	{
 		Kit->Tick(FrameSeconds);

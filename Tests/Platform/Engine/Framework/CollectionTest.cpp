@@ -83,3 +83,22 @@ TEST_F(FrameworkTest, TravelAndShutdownFreeWhatTheyLeaveBehind)
 	EXPECT_TRUE(GameInstance.IsStale());
 	EXPECT_TRUE(Subsystem.IsStale());
 }
+
+TEST_F(FrameworkTest, AnObjectPendingDestructionNoLongerTicksAndLeavesWhenCollected)
+{
+	StartLevel(TwoRecorders("TickMap"));
+	const int32 Registered = FTickableGameObject::GetNumRegistered();
+	TWeakObjectPtr<UTestTickableObject> Weak;
+	{
+		TStrongObjectPtr<UTestTickableObject> Held(NewObject<UTestTickableObject>());
+		Weak = Held.Get();
+		EXPECT_EQ(FTickableGameObject::GetNumRegistered(), Registered + 1);
+		Kit.Tick();
+		EXPECT_EQ(FFrameworkEventLog::Count("TickableObject"), 1);
+		Held->ConditionalBeginDestroy();
+	}
+	Kit.Tick();
+	EXPECT_EQ(FFrameworkEventLog::Count("TickableObject"), 1);
+	EXPECT_TRUE(Weak.IsStale());
+	EXPECT_EQ(FTickableGameObject::GetNumRegistered(), Registered);
+}
