@@ -57,6 +57,8 @@ const FBuiltInOption BuiltInOptions[] = {
 	{"--content", "DIR", "content directory (default <project>/Content)"},
 	{"--saved", "DIR", "saved-data directory (default <project>/Saved)"},
 	{"--project", "DIR", "project directory (default: the current directory)"},
+	{"--screenshot", "TIME:FILE.png", "write a picture of the game window after TIME game seconds (repeatable)"},
+	{"--resolution", "WxH", "size of the game viewport and window in pixels (default 1920x1080)"},
 	{"--quiet", "", "no timeline, only the summary"},
 	{"--log", "", "also write every log line to stderr"},
 	{"--list-types", "", "list the registered classes, structures and enumerations, then exit"},
@@ -131,6 +133,7 @@ private:
 	void ReportLevelStart(UWorld* World);
 	void PollLog();
 	void PollOnScreenMessages();
+	void TakeScreenshots(TArray<FHostScreenshotRequest>& Screenshots);
 	void PrintSummary(const TArray<TPair<FString, TArray<FString>>>& Extra);
 
 	const FHostSettings& Settings;
@@ -265,6 +268,26 @@ void FHostRun::PollOnScreenMessages()
 	}
 }
 
+void FHostRun::TakeScreenshots(TArray<FHostScreenshotRequest>& Screenshots)
+{
+	for (FHostScreenshotRequest& Shot : Screenshots)
+	{
+		if (Shot.bTaken || Shot.Time > Time + 1e-9) continue;
+		Shot.bTaken = true;
+		FIntPoint Size;
+		FString Error;
+		if (TvHost::WriteGameWindowScreenshot(Shot.Filename, Size, Error))
+		{
+			Timeline("screenshot", FString::Printf("wrote %s (%d x %d)", *Shot.Filename, Size.X, Size.Y));
+		}
+		else
+		{
+			Timeline("screenshot", FString::Printf("failed: %s", *Error));
+			ErrorLine(FString::Printf("tessarvane: screenshot %s: %s", *Shot.Filename, *Error));
+		}
+	}
+}
+
 FString DescribeDuration(double Seconds)
 {
 	if (Seconds < 60.0) return FString::Printf("%.0f s", Seconds);
@@ -370,6 +393,8 @@ int32 FHostRun::Execute()
 		UEngine::CreateEngine();
 		FEngineStartParams Params;
 		Params.MapName = Settings.MapName;
+		Params.ViewportSize = FVector2D(Settings.Resolution.X, Settings.Resolution.Y);
+		TArray<FHostScreenshotRequest> Screenshots = Settings.Screenshots;
 		FString Error;
 		if (!GEngine->StartGame(Params, Error))
 		{
@@ -394,6 +419,7 @@ int32 FHostRun::Execute()
 				HostFrame.Time = Time;
 				HostFrame.DeltaSeconds = Settings.DeltaSeconds;
 				FHostTimelineSession::RunProbes(HostFrame);
+				TakeScreenshots(Screenshots);
 				PollLog();
 				const double FrameWall = SecondsSince(FrameStart);
 				const TvRender::FRenderTime RenderAfter = TvRender::GetRenderTime();
@@ -412,6 +438,10 @@ int32 FHostRun::Execute()
 				}
 			}
 			Timeline("exit", FString::Printf("after %lld frames", static_cast<long long>(Frame)));
+			for (const FHostScreenshotRequest& Shot : Screenshots)
+				if (!Shot.bTaken)
+					ErrorLine(FString::Printf("tessarvane: no screenshot %s: the run ended before %g seconds", *Shot.Filename,
+					                          Shot.Time));
 		}
 
 		if (GEngine && GEngine->GetCurrentWorld())
@@ -576,6 +606,18 @@ bool FHostApp::ParseArguments(const TArray<FString>& Args, FHostSettings& OutSet
 			}
 			(Name == "--content" ? S.ContentDir : Name == "--saved" ? S.SavedDir : S.ProjectDir) = FullDir(Value);
 		}
+		else if (Name == "--screenshot" || Name == "--resolution")
+		{
+			FString Error;
+			FHostScreenshotRequest Request;
+			if (Name == "--screenshot" ? !TvHost::ParseScreenshotOption(Value, Request, Error)
+			                           : !TvHost::ParseResolutionOption(Value, S.Resolution, Error))
+			{
+				OutError = FString::Printf("%s: %s", *Name, *Error);
+				return false;
+			}
+			if (Name == "--screenshot") S.Screenshots.Add(Request);
+		}
 		else if (Name == "--quiet") S.bQuiet = true;
 		else if (Name == "--log") S.bEchoLog = true;
 		else if (Name == "--list-types") S.bListTypes = true;
@@ -598,6 +640,13 @@ bool FHostApp::ParseArguments(const TArray<FString>& Args, FHostSettings& OutSet
 		}
 		S.Frames = static_cast<int64>(N < 0.0 ? 0.0 : N);
 	}
+	const double RunSeconds = static_cast<double>(S.Frames) * static_cast<double>(S.DeltaSeconds);
+	for (const FHostScreenshotRequest& Shot : S.Screenshots)
+		if (Shot.Time > RunSeconds + 1e-9)
+		{
+			OutError = FString::Printf("--screenshot: %g seconds is past the end of the run (%g seconds)", Shot.Time, RunSeconds);
+			return false;
+		}
 	OutSettings = S;
 	return true;
 }

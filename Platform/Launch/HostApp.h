@@ -3,6 +3,8 @@
 // reports a timeline and a summary. main() only forwards to RunHost, so tests run it in
 // process.
 #include "CoreMinimal.h"
+#include "HostScreenshots.h"
+#include "Math/IntPoint.h"
 
 struct FHostSettings
 {
@@ -17,6 +19,9 @@ struct FHostSettings
 	bool bEchoLog = false;
 	bool bHelp = false;
 	bool bListTypes = false;
+	// --screenshot, in the order given; --resolution.
+	TArray<FHostScreenshotRequest> Screenshots;
+	FIntPoint Resolution = FIntPoint(1920, 1080);
 };
 
 struct FHostOutput

@@ -5,6 +5,7 @@
 #include "Engine/GameViewportClient.h"
 #include "Engine/LevelDescription.h"
 #include "Engine/World.h"
+#include "Framework/Application/SlateApplication.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "Logging/OnScreenMessages.h"
@@ -118,7 +119,14 @@ bool UEngine::StartGame(const FEngineStartParams& Params, FString& OutError)
 		OutError = FString::Printf("%s is not a game instance class", *GameInstanceClass->GetName());
 		return false;
 	}
+	if (!FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Create();
+		bOwnsSlateApplication = true;
+	}
 	GameViewport = NewObject<UGameViewportClient>(this, UGameViewportClient::StaticClass(), FName("GameViewportClient"));
+	GameViewport->SetViewportSize(Params.ViewportSize);
+	GameViewport->AddWindowToApplication();
 	GameInstance = static_cast<UGameInstance*>(StaticConstructObject(GameInstanceClass, this, FName("GameInstance")));
 	UE_LOG(LogEngine, Log, "Game instance %s started", *GameInstanceClass->GetName());
 	GameInstance->Init();
@@ -150,6 +158,7 @@ void UEngine::Tick(float DeltaSeconds)
 	World = CurrentWorld;
 	FTickableGameObject::TickObjects(World, LEVELTICK_All, World && World->IsPaused(), Delta);
 	FTSTicker::GetCoreTicker().Tick(Delta);
+	if (FSlateApplication::IsInitialized()) FSlateApplication::Get().Tick(Delta);
 	FEngineFrameDelegates::OnSlateTick.Broadcast(Delta);
 	FEngineFrameDelegates::OnRenderPump.Broadcast(Delta);
 	FOnScreenMessages::Get().Tick(Delta);
@@ -183,8 +192,15 @@ void UEngine::ShutdownGame()
 	}
 	if (GameViewport)
 	{
+		GameViewport->RemoveAllViewportWidgets();
+		GameViewport->RemoveWindowFromApplication();
 		GameViewport->ConditionalBeginDestroy();
 		GameViewport = nullptr;
+	}
+	if (bOwnsSlateApplication)
+	{
+		bOwnsSlateApplication = false;
+		FSlateApplication::Shutdown();
 	}
 	// Tickers left by the game die with it, so a later game starts clean.
 	FTSTicker::GetCoreTicker().Reset();

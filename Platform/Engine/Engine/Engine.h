@@ -9,7 +9,8 @@
 //   3. world timers (not while paused)
 //   4. tickable objects (real delta; while paused only those tickable when paused)
 //   5. core ticker (real delta, also while paused)
-//   6. widgets / Slate hook (OnSlateTick)
+//   6. widgets: the widget application's frame (timers, layout, paint, hover), then the
+//      Slate hook (OnSlateTick)
 //   7. render pump hook (OnRenderPump), then the on-screen messages count down
 //   8. end of frame: destroyed actors leave the world, garbage is collected, then a
 //      pending level change happens. An exit request ends the loop after this frame
@@ -29,6 +30,11 @@
 //
 // Shutdown: the world is torn down (actors end play with reason Quit), then the game
 // instance shuts down its subsystems (in reverse order) and is destroyed.
+//
+// The widget application: StartGame makes it when there is none (before the game
+// instance, whose subsystems may make widgets) and puts the game window, of the start
+// parameters' viewport size, into it; ShutdownGame takes the window out and shuts the
+// application down again after the game instance when StartGame made it.
 #include "CoreMinimal.h"
 #include "Delegates/DelegateCombinations.h"
 #include "Engine/EngineTypes.h"
@@ -52,6 +58,8 @@ struct FEngineStartParams
 	// The game instance class (a native or script class); none means UGameInstance.
 	UClass* GameInstanceClass = nullptr;
 	FString MapName;
+	// The game viewport and window, in pixels.
+	FVector2D ViewportSize = FVector2D(1920.0, 1080.0);
 };
 
 // Hooks into the frame for the layers that arrive later (input, widgets, rendering).
@@ -133,6 +141,7 @@ private:
 	FString PendingTravelURL;
 	FString LastTravelError;
 	bool bInTick = false;
+	bool bOwnsSlateApplication = false;
 };
 
 extern UEngine* GEngine;

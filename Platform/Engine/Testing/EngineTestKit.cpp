@@ -29,6 +29,7 @@ bool FEngineTestKit::Start(const FLevelDescription& Level, const FEngineTestKitO
 	FEngineStartParams Params;
 	Params.GameInstanceClass = Options.GameInstanceClass;
 	Params.MapName = Level.MapName;
+	Params.ViewportSize = Options.ViewportSize;
 	return GEngine->StartGame(Params, StartError);
 }
 

@@ -28,6 +28,8 @@ struct FEngineTestKitOptions
 	TFunction<bool(UClass* SubsystemClass)> SubsystemFilter;
 	// Keeps the log capture as it is instead of clearing it at start.
 	bool bKeepLog = false;
+	// The game viewport and window, in pixels.
+	FVector2D ViewportSize = FVector2D(1920.0, 1080.0);
 };
 
 class FEngineTestKit

@@ -3,16 +3,8 @@
 #include "CoreMinimal.h"
 #include "Internationalization/Text.h"
 #include "Templates/Function.h"
+#include "Types/SlateEnums.h"
 #include "UObject/NameTypes.h"
-
-// The widget toolkit's alignment and justification (four bytes each). Declared without
-// their enumerators so that the records do not pull in the widget headers; the page
-// builders that name HAlign_Left or ETextJustify::Left include those.
-enum EHorizontalAlignment : int;
-namespace ETextJustify
-{
-enum Type : int;
-}
 
 // What a value row holds.
 enum class EMenuValueKind : uint8
@@ -48,10 +40,8 @@ struct FMenuEntry
 	int32 FontSize = 24;
 	// The sound-switch event a plain row posts when activated.
 	FName SoundSwitch = FName(TEXT("Set_Switch_UI_Confirm"));
-	// HAlign_Fill.
-	EHorizontalAlignment HorizontalAlignment = static_cast<EHorizontalAlignment>(0);
-	// ETextJustify::Center.
-	ETextJustify::Type TextJustification = static_cast<ETextJustify::Type>(1);
+	EHorizontalAlignment HorizontalAlignment = HAlign_Fill;
+	ETextJustify::Type TextJustification = ETextJustify::Center;
 	TFunction<void()> OnActivate;
 	TFunction<void(float)> OnValueChanged;
 	TFunction<void(int32)> OnOptionChanged;
