@@ -87,8 +87,8 @@ public:
 	// Shuts the game down and destroys GEngine.
 	static void DestroyEngine();
 
-	// Reported to the collector by AddReferencedObjects: the viewport client's class is
-	// declared within the engine's, so the engine's reflection cannot name it.
+	// Reported to the collector by AddReferencedObjects: the viewport client's header
+	// includes this one, so the engine's reflection cannot name its class.
 	UGameViewportClient* GameViewport = nullptr;
 
 	// The viewport client and the current world.
