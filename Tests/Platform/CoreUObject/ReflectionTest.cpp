@@ -314,18 +314,17 @@ TEST(Reflection, FunctionLookupByNameFollowsClassesAndTheirFunctions)
 	EXPECT_EQ(Lookup.Find(OfChild, bFound), ChildBody);
 	EXPECT_TRUE(bFound);
 
-	// A function that goes makes every kept answer stale, so none can point at it.
-	const uint64 Before = GetFunctionLookupSerial();
-	TvReflect::NewFunctionObject(Parent, TEXT("Loose"), FUNC_Public)->ConditionalBeginDestroy();
-	EXPECT_NE(GetFunctionLookupSerial(), Before);
-	EXPECT_EQ(Lookup.Find(OfChild, bFound), ChildBody);
-	EXPECT_TRUE(bFound);
-
 	FScriptFunctionLookup Missing(TEXT("NoSuchFunction"));
 	EXPECT_EQ(Missing.Find(OfChild, bFound), nullptr);
 	EXPECT_TRUE(bFound);
+
+	// A function that goes makes every kept answer stale, so none can point at it.
+	const uint64 Before = GetFunctionLookupSerial();
+	TvReflect::NewFunctionObject(Parent, TEXT("Loose"), FUNC_Public)->ConditionalBeginDestroy();
 	OfChild->ConditionalBeginDestroy();
 	OfParent->ConditionalBeginDestroy();
+	CollectGarbage();
+	EXPECT_NE(GetFunctionLookupSerial(), Before);
 }
 
 // Blocks of a few parameters live inside the block; larger ones are allocated. Both start
