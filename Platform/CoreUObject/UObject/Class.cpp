@@ -1,8 +1,10 @@
 #include "UObject/Class.h"
 
+#include "UObject/GCObject.h"
 #include "UObject/ReflectionBuilder.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -47,6 +49,28 @@ void UStruct::AddProperty(FProperty* Property)
 {
 	Property->SetOwner(this);
 	Properties.Add(Property);
+	ReferenceState = EReferenceState::Unknown;
+}
+
+const TArray<FProperty*>& UStruct::GetReferenceProperties() const
+{
+	// A structure reached again while its own list is being found (an array of itself)
+	// adds nothing the outer pass does not find.
+	if (ReferenceState != EReferenceState::Unknown) return ReferenceProperties;
+	ReferenceState = EReferenceState::Finding;
+	TArray<FProperty*> Found;
+	for (FProperty* P : GetAllProperties())
+		if (P->ContainsObjectReference()) Found.Add(P);
+	ReferenceProperties = Found;
+	ReferenceState = EReferenceState::Known;
+	return ReferenceProperties;
+}
+
+void UStruct::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UStruct* This = static_cast<UStruct*>(InThis);
+	Collector.AddReferencedObject(This->SuperStruct, This);
+	UField::AddReferencedObjects(InThis, Collector);
 }
 
 void UStruct::EnsureBuilt() const
@@ -202,21 +226,58 @@ void UFunction::InvokeWithArgs(UObject* Context, void* const* Args, void* Result
 	NativeFunc(Context, Ptrs, ResultSlot);
 }
 
+// ---- Function look-up by name ----
+
+namespace
+{
+std::atomic<uint64> GFunctionLookupSerial{0};
+void FunctionTablesChanged() { GFunctionLookupSerial.fetch_add(1, std::memory_order_relaxed); }
+}
+
+uint64 GetFunctionLookupSerial() { return GFunctionLookupSerial.load(std::memory_order_relaxed); }
+
+UFunction::~UFunction() { FunctionTablesChanged(); }
+
+UFunction* FScriptFunctionLookup::Find(const UObject* Object, bool& bOutFound)
+{
+	bOutFound = false;
+	const UClass* ObjectClass = Object ? Object->GetClass() : nullptr;
+	if (!ObjectClass) return nullptr;
+	if (ObjectClass == Class && GetFunctionLookupSerial() == Serial) return Function;
+	Class = ObjectClass;
+	Function = ObjectClass->FindFunctionByName(Name);
+	// Read after the look-up: building the class on the way adds its functions, which the
+	// answer already includes.
+	Serial = GetFunctionLookupSerial();
+	bOutFound = true;
+	return Function;
+}
+
 // ---- FParamBlock ----
+
+namespace
+{
+size_t BlockAlignment(const UFunction* Function)
+{
+	return Function->GetMinAlignment() > 0 ? static_cast<size_t>(Function->GetMinAlignment()) : 1;
+}
+}
 
 FParamBlock::FParamBlock(const UFunction* InFunction) : Function(InFunction)
 {
 	const int32 Size = Function->ParmsSize > 0 ? Function->ParmsSize : 1;
-	const int32 Align = Function->GetMinAlignment() > 0 ? Function->GetMinAlignment() : 1;
-	Memory = static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(static_cast<size_t>(Align))));
+	const size_t Align = BlockAlignment(Function);
+	if (Size <= InlineSize && Align <= 16)
+		Memory = Inline;
+	else
+		Memory = static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(Align)));
 	for (FProperty* P : Function->GetOwnProperties()) P->InitializeValue(Memory + P->GetOffset_ForInternal());
 }
 
 FParamBlock::~FParamBlock()
 {
 	for (FProperty* P : Function->GetOwnProperties()) P->DestroyValue(Memory + P->GetOffset_ForInternal());
-	const int32 Align = Function->GetMinAlignment() > 0 ? Function->GetMinAlignment() : 1;
-	::operator delete(Memory, std::align_val_t(static_cast<size_t>(Align)));
+	if (Memory != Inline) ::operator delete(Memory, std::align_val_t(BlockAlignment(Function)));
 }
 
 void* FParamBlock::GetParam(int32 Index)
@@ -258,9 +319,17 @@ UObject* UClass::GetDefaultObject(bool bCreateIfNeeded) const
 		EnsureBuilt();
 		ClassDefaultObject = StaticConstructObject(const_cast<UClass*>(this), GetOuter(), FName(FString("Default__") + GetName()),
 		                                           RF_ClassDefaultObject | RF_Public);
-		ClassDefaultObject->AddToRoot();
 	}
 	return ClassDefaultObject;
+}
+
+void UClass::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UClass* This = static_cast<UClass*>(InThis);
+	Collector.AddReferencedObject(This->ClassWithin, This);
+	Collector.AddReferencedObject(This->ClassDefaultObject, This);
+	for (auto& Pair : This->Functions) Collector.AddReferencedObject(Pair.Value, This);
+	UStruct::AddReferencedObjects(InThis, Collector);
 }
 
 UFunction* UClass::FindFunctionByName(FName InName, bool bIncludeSuper) const
@@ -273,7 +342,13 @@ UFunction* UClass::FindFunctionByName(FName InName, bool bIncludeSuper) const
 	return nullptr;
 }
 
-void UClass::AddFunction(UFunction* Function) { Functions.Add(Function->GetFName(), Function); }
+void UClass::AddFunction(UFunction* Function)
+{
+	Functions.Add(Function->GetFName(), Function);
+	FunctionTablesChanged();
+}
+
+UClass::~UClass() { FunctionTablesChanged(); }
 
 const TMap<FName, UFunction*>& UClass::GetOwnFunctions() const
 {
@@ -305,7 +380,7 @@ UClass* UClass::CreateScriptClass(const FString& ObjectPath, UClass* Parent)
 	Parent->EnsureBuilt();
 	UClass* C = TvReflect::MakeClassShell(*Name, *PackageName, Parent, CLASS_CompiledFromBlueprint, nullptr, nullptr,
 	                                      Parent->GetPropertiesSize(), Parent->GetMinAlignment(),
-	                                      Parent->ClassConstructor, nullptr);
+	                                      Parent->ClassConstructor, nullptr, Parent->ClassAddReferencedObjects);
 	C->bScriptClass = true;
 	C->ClassFlags = EClassFlags(C->ClassFlags & ~CLASS_Native);
 	RegisterAsset(ObjectPath, C);
@@ -329,8 +404,16 @@ UFunction* UClass::SetScriptFunction(FName Name, FScriptFunctionBody Body, const
 	return F;
 }
 
+void UFunction::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UFunction* This = static_cast<UFunction*>(InThis);
+	Collector.AddReferencedObject(This->ParametersOwner, This);
+	UStruct::AddReferencedObjects(InThis, Collector);
+}
+
 void UFunction::ShareParametersOf(const UFunction* Other)
 {
+	ParametersOwner = Other;
 	Properties = Other->GetOwnProperties();
 	bSharesProperties = true;
 	ParmsSize = Other->ParmsSize;
@@ -341,6 +424,8 @@ void UFunction::ShareParametersOf(const UFunction* Other)
 }
 
 // ---- properties needing the object system ----
+
+bool FStructProperty::ContainsObjectReference() const { return Struct && Struct->HasObjectReferences(); }
 
 FClassProperty::FClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FTypeOps& InOps, UClass* InMetaClass)
 	: FObjectProperty(InName, InOffset, InFlags, InOps, UClass::StaticClass()), MetaClass(InMetaClass)

@@ -29,6 +29,7 @@ class UStruct : public UField
 	DECLARE_TV_INTRINSIC_CLASS(UStruct, UField)
 public:
 	~UStruct() override;
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	UStruct* GetSuperStruct() const { return SuperStruct; }
 	void SetSuperStruct(UStruct* InSuper) { SuperStruct = InSuper; }
@@ -42,6 +43,11 @@ public:
 	TArray<FProperty*> GetAllProperties() const;
 	FProperty* FindPropertyByName(FName InName) const;
 	void AddProperty(FProperty* Property);
+
+	// The properties, own then the base's, whose values hold object references: what the
+	// collector walks in every instance. Found once, when first asked.
+	const TArray<FProperty*>& GetReferenceProperties() const;
+	bool HasObjectReferences() const { return !GetReferenceProperties().IsEmpty(); }
 
 	int32 GetPropertiesSize() const { return PropertiesSize; }
 	int32 GetMinAlignment() const { return MinAlignment; }
@@ -63,6 +69,16 @@ protected:
 	bool bSharesProperties = false;
 	mutable bool bBuilt = true;
 	mutable bool bBuilding = false;
+
+private:
+	enum class EReferenceState : uint8
+	{
+		Unknown,
+		Finding,
+		Known,
+	};
+	mutable TArray<FProperty*> ReferenceProperties;
+	mutable EReferenceState ReferenceState = EReferenceState::Unknown;
 };
 
 // Operations on values of a structure type, made from the C++ type.
@@ -154,6 +170,9 @@ class UFunction : public UStruct
 {
 	DECLARE_TV_INTRINSIC_CLASS(UFunction, UStruct)
 public:
+	// The function whose parameter list this one borrows lives as long as it does.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
 	EFunctionFlags FunctionFlags = FUNC_None;
 	uint8 NumParms = 0;
 	int32 ParmsSize = 0;
@@ -173,16 +192,50 @@ public:
 	// True when a script gives this function a body, or it has a native one.
 	bool IsImplemented() const { return NativeFunc != nullptr || static_cast<bool>(ScriptBody); }
 
+	~UFunction() override;
+
 	// Runs the function on a block laid out as it declares.
 	void Invoke(UObject* Context, void* Parms) const;
 	// Runs the function with arguments as pointers; a null pointer is an unconnected
 	// argument and gets a default-constructed temporary.
 	void InvokeWithArgs(UObject* Context, void* const* Args, void* Result) const;
 	void ShareParametersOf(const UFunction* Other);
+
+private:
+	const UFunction* ParametersOwner = nullptr;
+};
+
+// Changes whenever a class gains a function or a class or function is destroyed: what a
+// look-up by name found stays right, and alive, while it is unchanged.
+uint64 GetFunctionLookupSerial();
+
+// A script function found by name on the class of the objects it is asked with, kept until
+// the object's class differs or GetFunctionLookupSerial changes. Keeps no object alive. For
+// one thread (keep one per call site: static FScriptFunctionLookup Lookup(TEXT("Name"))).
+class FScriptFunctionLookup
+{
+public:
+	explicit FScriptFunctionLookup(const TCHAR* InName) : Name(InName) {}
+
+	// The function on Object's class (null without one or without an object). bOutFound is
+	// true when it was looked up again, so that what the caller derived from it is stale.
+	UFunction* Find(const UObject* Object, bool& bOutFound);
+	UFunction* Find(const UObject* Object)
+	{
+		bool bFound = false;
+		return Find(Object, bFound);
+	}
+	const FName& GetName() const { return Name; }
+
+private:
+	FName Name;
+	const UClass* Class = nullptr;
+	UFunction* Function = nullptr;
+	uint64 Serial = ~uint64(0);
 };
 
 // A block of parameters for one function: every slot default-constructed (so results
-// start at zero or false), destroyed with the block.
+// start at zero or false), destroyed with the block. Small blocks live inside it.
 class FParamBlock
 {
 public:
@@ -204,21 +257,30 @@ public:
 	T& ReturnValue() { return *static_cast<T*>(GetReturnValue()); }
 
 private:
+	static constexpr int32 InlineSize = 64;
 	const UFunction* Function;
 	uint8* Memory = nullptr;
+	alignas(16) uint8 Inline[InlineSize];
 };
 
 using FClassConstructorFunc = UObject* (*)();
+using FClassAddReferencedObjectsFunc = void (*)(UObject* InThis, FReferenceCollector& Collector);
 
 class UClass : public UStruct
 {
 	DECLARE_TV_INTRINSIC_CLASS(UClass, UStruct)
 public:
+	~UClass() override;
+	// Its functions and its class-default object (which lives as long as the class).
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
 	UClass* GetSuperClass() const { return static_cast<UClass*>(SuperStruct); }
 	EClassFlags ClassFlags = CLASS_None;
 	UClass* ClassWithin = nullptr;
 	FName ClassConfigName;
 	FClassConstructorFunc ClassConstructor = nullptr;
+	// The class's AddReferencedObjects (its own or the nearest base's).
+	FClassAddReferencedObjectsFunc ClassAddReferencedObjects = nullptr;
 	// Names of the native functions and their entries, registered when the class is built.
 	TMap<FName, FNativeFuncPtr> NativeFunctionLookupTable;
 
