@@ -1,5 +1,6 @@
 // The credits: the lines and how each kind is shown, the frame's place, the roll, wheel
 // and navigation bursts, the hold and fade at the end, closing, and the scroll lock.
+#include "Fonts/FontMeasure.h"
 #include "MenuWidgetsTestSupport.h"
 #include "Testing/SlateTestKit.h"
 #include "UI/Widgets/STessarvaneCreditsPanel.h"
@@ -75,6 +76,20 @@ TEST(CreditsPanel, TheLinesKeepTheirOrderKindsAndHeadings)
 	for (const FCreditsLine& Line : Lines)
 		if (Line.Kind == ECreditsLineKind::RoleRow) EXPECT_TRUE(Line.Second && Line.Second[0]);
 	for (int32 i = Lines.Num() - 4; i < Lines.Num(); ++i) EXPECT_EQ(Lines[i].Kind, ECreditsLineKind::CenteredLine);
+}
+
+TEST(CreditsPanel, EveryLineFitsTheFrame)
+{
+	RegisterMenuFonts();
+	// A name has what the 380-unit role column and the 90-unit gap leave of the 700 (the
+	// roles are fixed; the longest run a little into the gap).
+	for (const FCreditsLine& Line : GetCreditsLines())
+	{
+		if (Line.Kind == ECreditsLineKind::RoleRow)
+			EXPECT_LE(FSlateFontMeasure::Get().Measure(Line.Second, MakeMenuFont(22)).X, 700.0 - 470.0) << Line.Second;
+		else if (Line.Kind == ECreditsLineKind::CenteredLine)
+			EXPECT_LE(FSlateFontMeasure::Get().Measure(Line.First, MakeMenuFont(24)).X, 700.0) << Line.First;
+	}
 }
 
 TEST(CreditsPanel, EachKindBecomesItsWidget)
