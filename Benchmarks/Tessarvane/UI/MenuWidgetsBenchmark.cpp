@@ -64,17 +64,25 @@ void FillMenu(STessarvaneMenuRoot& Root)
 	Values[0]->SetHighlighted(true);
 }
 
+// The filled menu on screen, laid out and painted a few times.
+struct FMenuOnScreen
+{
+	FSlateTestKit Kit{FVector2D(1920.0, 1080.0)};
+	TSharedRef<STessarvaneMenuRoot> Root = (RegisterMenuFont(), SNew(STessarvaneMenuRoot));
+	FMenuOnScreen()
+	{
+		FillMenu(*Root);
+		Kit.SetContent(Root);
+		Kit.TickFrames(3);
+	}
+};
+
 void BM_MenuRootFrame(benchmark::State& State)
 {
-	RegisterMenuFont();
-	FSlateTestKit Kit(FVector2D(1920.0, 1080.0));
-	TSharedRef<STessarvaneMenuRoot> Root = SNew(STessarvaneMenuRoot);
-	FillMenu(*Root);
-	Kit.SetContent(Root);
-	Kit.TickFrames(3);
-	for (auto _ : State) Kit.Tick();
-	State.counters["rows"] = static_cast<double>(Root->GetRowWidgets().Num());
-	State.counters["draw elements"] = static_cast<double>(Kit.DrawList()->GetDrawElements().Num());
+	FMenuOnScreen Menu;
+	for (auto _ : State) Menu.Kit.Tick();
+	State.counters["rows"] = static_cast<double>(Menu.Root->GetRowWidgets().Num());
+	State.counters["draw elements"] = static_cast<double>(Menu.Kit.DrawList()->GetDrawElements().Num());
 }
 BENCHMARK(BM_MenuRootFrame)->Unit(benchmark::kMicrosecond);
 
@@ -91,13 +99,8 @@ BENCHMARK(BM_CreditsFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuRootScreenshot(benchmark::State& State)
 {
-	RegisterMenuFont();
-	FSlateTestKit Kit(FVector2D(1920.0, 1080.0));
-	TSharedRef<STessarvaneMenuRoot> Root = SNew(STessarvaneMenuRoot);
-	FillMenu(*Root);
-	Kit.SetContent(Root);
-	Kit.TickFrames(3);
-	for (auto _ : State) benchmark::DoNotOptimize(Kit.Screenshot());
+	FMenuOnScreen Menu;
+	for (auto _ : State) benchmark::DoNotOptimize(Menu.Kit.Screenshot());
 }
 BENCHMARK(BM_MenuRootScreenshot)->Unit(benchmark::kMillisecond);
 }

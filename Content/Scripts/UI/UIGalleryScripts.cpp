@@ -34,6 +34,10 @@ constexpr float HighlightHoldSeconds = 0.4f;
 constexpr float SliderStepSeconds = 0.2f;
 constexpr int32 SliderSteps = 4;
 constexpr float PulseSeconds = 0.15f;
+// The rows the show works with, by their place in the column.
+constexpr int32 OptionsRow = 1;
+constexpr int32 VolumeRow = 3;
+constexpr int32 VSyncRow = 4;
 // After the credits show: a wheel notch, then the navigation held down.
 constexpr double WheelNotchAfter = 0.5;
 constexpr double NavigationAfter = 1.0;
@@ -193,6 +197,11 @@ void ForEachLive(const TArray<TWeakPtr<T>>& Weak, const TFunction<void(T&)>& Do)
 		if (const TSharedPtr<T> Live = Each.Pin()) Do(*Live);
 }
 
+TSharedPtr<IMenuRow> RowOf(const FGallery& G, int32 Index)
+{
+	return G.Rows.IsValidIndex(Index) ? G.Rows[Index].Pin() : nullptr;
+}
+
 void Highlight(FGallery& G, IMenuRow* Row)
 {
 	ForEachLive<IMenuRow>(G.Rows, [](IMenuRow& R) { R.ClearHighlight(); });
@@ -240,24 +249,21 @@ void QueueShow(FGallery& G)
 		     });
 		     ForEachLive<STessarvaneValueItem>(G.Values, [](STessarvaneValueItem& Item) { Item.SetInteractive(true); });
 	     }));
-	Step(TEXT("\"Options\" highlighted"), Call([&G] { Highlight(G, G.Rows.IsValidIndex(1) ? G.Rows[1].Pin().get() : nullptr); }));
+	Step(TEXT("\"Options\" highlighted"), Call([&G] { Highlight(G, RowOf(G, OptionsRow).get()); }));
 	Step(TEXT("hold"), Delay(HighlightHoldSeconds));
 
-	const int32 VolumeRow = 3;
-	TArray<TSharedPtr<FMenuAction>> Slider = {
-		Call([&G, VolumeRow] { Highlight(G, G.Rows.IsValidIndex(VolumeRow) ? G.Rows[VolumeRow].Pin().get() : nullptr); })};
+	TArray<TSharedPtr<FMenuAction>> Slider = {Call([&G] { Highlight(G, RowOf(G, VolumeRow).get()); })};
 	for (int32 i = 0; i < SliderSteps; ++i)
 	{
 		Slider.Add(Delay(SliderStepSeconds));
-		Slider.Add(Call([&G, VolumeRow] {
-			if (const TSharedPtr<IMenuRow> Row = G.Rows.IsValidIndex(VolumeRow) ? G.Rows[VolumeRow].Pin() : nullptr)
-				Row->Adjust(+1);
+		Slider.Add(Call([&G] {
+			if (const TSharedPtr<IMenuRow> Row = RowOf(G, VolumeRow)) Row->Adjust(+1);
 		}));
 	}
 	Step(TEXT("the Master Volume slider moves up to its end"), MakeShared<FMenuSequenceAction>(MoveTemp(Slider)));
 	Step(TEXT("VSync flips"), MakeShared<FMenuSequenceAction>(TArray<TSharedPtr<FMenuAction>>{
 		                          Delay(SliderStepSeconds), Call([&G] {
-			                          const TSharedPtr<IMenuRow> Row = G.Rows.IsValidIndex(4) ? G.Rows[4].Pin() : nullptr;
+			                          const TSharedPtr<IMenuRow> Row = RowOf(G, VSyncRow);
 			                          Highlight(G, Row.get());
 			                          if (Row) Row->Activate();
 		                          })}));

@@ -27,19 +27,29 @@ bool PostSoundEventByPath(const FString& ObjectPath)
 	if (!Event) return false;
 	return UAkGameplayStatics::PostEvent(Event, nullptr, 0, FOnAkPostEventCallback(), false) != 0;
 }
-
-void ApplyRowOpacity(SWidget& Row, float& InOutStored, float Value)
-{
-	InOutStored = FMath::Clamp(Value, 0.0f, 1.0f);
-	Row.SetRenderOpacity(InOutStored);
 }
 
-float ClampRowScale(float Scale) { return FMath::Max(Scale, 0.01f); }
+void FMenuRowPose::SetOpacity(SWidget& Row, float Value)
+{
+	Opacity = FMath::Clamp(Value, 0.0f, 1.0f);
+	Row.SetRenderOpacity(Opacity);
+}
 
-void ApplyRowTransform(SWidget& Row, const FVector2D& Translation, float Scale)
+void FMenuRowPose::SetTranslation(SWidget& Row, const FVector2D& Value)
+{
+	Translation = Value;
+	ApplyTransform(Row);
+}
+
+void FMenuRowPose::SetScale(SWidget& Row, float Value)
+{
+	Scale = FMath::Max(Value, 0.01f);
+	ApplyTransform(Row);
+}
+
+void FMenuRowPose::ApplyTransform(SWidget& Row) const
 {
 	const FVector2f Offset(static_cast<float>(Translation.X), static_cast<float>(Translation.Y));
 	Row.SetRenderTransform(FSlateRenderTransform(Scale, Offset));
 	Row.SetRenderTransformPivot(FVector2D(0.5, 0.5));
-}
 }

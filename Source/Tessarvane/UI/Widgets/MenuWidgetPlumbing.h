@@ -35,12 +35,22 @@ FString MakeSoundEventPath(const FString& EventName, const FString& SubFolder = 
 // Loads the event at the path and posts it with no actor; an event that does not load is
 // skipped. Answers whether it was posted.
 bool PostSoundEventByPath(const FString& ObjectPath);
-
-// Clamps the opacity to [0, 1], stores it and gives it to the widget (a paint
-// invalidation only when it changes).
-void ApplyRowOpacity(SWidget& Row, float& InOutStored, float Value);
-// At least 0.01, so a row never collapses to nothing.
-float ClampRowScale(float Scale);
-// Scale first, then translation (as 32-bit floats), about the centre of the row.
-void ApplyRowTransform(SWidget& Row, const FVector2D& Translation, float Scale);
 }
+
+// A row's own opacity, translation and scale, and how they reach its widget.
+struct FMenuRowPose
+{
+	float Opacity = 1.0f;
+	FVector2D Translation = FVector2D::ZeroVector;
+	float Scale = 1.0f;
+
+	// Clamped to [0, 1] and given to the widget (a paint invalidation only when it changes).
+	void SetOpacity(SWidget& Row, float Value);
+	void SetTranslation(SWidget& Row, const FVector2D& Value);
+	// At least 0.01, so a row never collapses to nothing.
+	void SetScale(SWidget& Row, float Value);
+
+private:
+	// Scale first, then translation (as 32-bit floats), about the centre of the row.
+	void ApplyTransform(SWidget& Row) const;
+};

@@ -105,7 +105,7 @@ void STessarvaneMenuItem::Construct(const FArguments& InArgs)
 		]
 	];
 
-	SetRenderOpacity(Opacity);
+	SetRenderOpacity(Pose.Opacity);
 
 	// The row keeps the start manager it finds now for its whole life.
 	UGameViewportClient* Viewport = GEngine ? GEngine->GameViewport : nullptr;
@@ -166,20 +166,6 @@ void STessarvaneMenuItem::OnMouseLeave(const FPointerEvent&)
 	bMouseOver = false;
 }
 
-void STessarvaneMenuItem::SetTranslation(const FVector2D& InTranslation)
-{
-	Translation = InTranslation;
-	ApplyItemTransform();
-}
-
-void STessarvaneMenuItem::SetOpacity(float InOpacity) { TessarvaneMenuWidgets::ApplyRowOpacity(*this, Opacity, InOpacity); }
-
-void STessarvaneMenuItem::SetScale(float InScale)
-{
-	Scale = TessarvaneMenuWidgets::ClampRowScale(InScale);
-	ApplyItemTransform();
-}
-
 void STessarvaneMenuItem::SetHighlighted(bool bInHighlighted)
 {
 	bHighlighted = bInHighlighted;
@@ -216,8 +202,6 @@ void STessarvaneMenuItem::SetTextJustification(ETextJustify::Type Justification)
 {
 	if (LabelText) LabelText->SetJustification(Justification);
 }
-
-void STessarvaneMenuItem::ApplyItemTransform() { TessarvaneMenuWidgets::ApplyRowTransform(*this, Translation, Scale); }
 
 void STessarvaneMenuItem::UpdateItemVisual()
 {

@@ -15,6 +15,7 @@
 #include "Framework/SlateDelegates.h"
 #include "Internationalization/Text.h"
 #include "UI/Widgets/IMenuRow.h"
+#include "UI/Widgets/MenuWidgetPlumbing.h"
 #include "UObject/WeakObjectPtr.h"
 #include "Widgets/SCompoundWidget.h"
 
@@ -56,12 +57,12 @@ public:
 	void Construct(const FArguments& InArgs);
 
 	// IMenuRow
-	void SetTranslation(const FVector2D& InTranslation) override;
-	FVector2D GetTranslation() const override { return Translation; }
-	void SetOpacity(float InOpacity) override;
-	float GetOpacity() const override { return Opacity; }
-	void SetScale(float InScale) override;
-	float GetScale() const override { return Scale; }
+	void SetTranslation(const FVector2D& InTranslation) override { Pose.SetTranslation(*this, InTranslation); }
+	FVector2D GetTranslation() const override { return Pose.Translation; }
+	void SetOpacity(float InOpacity) override { Pose.SetOpacity(*this, InOpacity); }
+	float GetOpacity() const override { return Pose.Opacity; }
+	void SetScale(float InScale) override { Pose.SetScale(*this, InScale); }
+	float GetScale() const override { return Pose.Scale; }
 	void SetHighlighted(bool bInHighlighted) override;
 	void Activate() override;
 	void Adjust(int32 Direction) override;
@@ -101,13 +102,10 @@ public:
 private:
 	// Whether the start manager lets rows act.
 	bool IsGateOpen() const;
-	void ApplyItemTransform();
 
 	TSharedPtr<STextBlock> LabelText;
 	FSimpleDelegate OnActivate;
-	float Opacity = 1.0f;
-	FVector2D Translation = FVector2D::ZeroVector;
-	float Scale = 1.0f;
+	FMenuRowPose Pose;
 	bool bLocked = false;
 	int32 FontSize = 24;
 	bool bMouseOver = false;

@@ -101,7 +101,7 @@ void STessarvaneValueItem::Construct(const FArguments& InArgs)
 	];
 
 	UpdateValueText();
-	SetRenderOpacity(Opacity);
+	SetRenderOpacity(Pose.Opacity);
 }
 
 void STessarvaneValueItem::ChangeValue(int32 Delta)
@@ -218,22 +218,6 @@ void STessarvaneValueItem::SetInteractive(bool bInInteractive)
 	RefreshVisuals();
 	RefreshArrows();
 }
-
-void STessarvaneValueItem::SetTranslation(const FVector2D& InTranslation)
-{
-	Translation = InTranslation;
-	ApplyValueItemTransform();
-}
-
-void STessarvaneValueItem::SetOpacity(float InOpacity) { TessarvaneMenuWidgets::ApplyRowOpacity(*this, Opacity, InOpacity); }
-
-void STessarvaneValueItem::SetScale(float InScale)
-{
-	Scale = TessarvaneMenuWidgets::ClampRowScale(InScale);
-	ApplyValueItemTransform();
-}
-
-void STessarvaneValueItem::ApplyValueItemTransform() { TessarvaneMenuWidgets::ApplyRowTransform(*this, Translation, Scale); }
 
 void STessarvaneValueItem::SetHighlighted(bool bInHighlighted)
 {

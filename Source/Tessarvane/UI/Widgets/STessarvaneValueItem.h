@@ -18,6 +18,7 @@
 #include "Styling/ButtonStyle.h"
 #include "UI/MenuController/MenuEntry.h"
 #include "UI/Widgets/IMenuRow.h"
+#include "UI/Widgets/MenuWidgetPlumbing.h"
 #include "Widgets/SCompoundWidget.h"
 
 class SBox;
@@ -51,12 +52,12 @@ public:
 	void Construct(const FArguments& InArgs);
 
 	// IMenuRow
-	void SetTranslation(const FVector2D& InTranslation) override;
-	FVector2D GetTranslation() const override { return Translation; }
-	void SetOpacity(float InOpacity) override;
-	float GetOpacity() const override { return Opacity; }
-	void SetScale(float InScale) override;
-	float GetScale() const override { return Scale; }
+	void SetTranslation(const FVector2D& InTranslation) override { Pose.SetTranslation(*this, InTranslation); }
+	FVector2D GetTranslation() const override { return Pose.Translation; }
+	void SetOpacity(float InOpacity) override { Pose.SetOpacity(*this, InOpacity); }
+	float GetOpacity() const override { return Pose.Opacity; }
+	void SetScale(float InScale) override { Pose.SetScale(*this, InScale); }
+	float GetScale() const override { return Pose.Scale; }
 	void SetHighlighted(bool bInHighlighted) override;
 	// A toggle flips; any other kind runs OnActivate. Only while interactive.
 	void Activate() override;
@@ -110,7 +111,6 @@ private:
 	void UpdateValueText();
 	void RefreshVisuals();
 	void RefreshArrows();
-	void ApplyValueItemTransform();
 	// The desired width of a text in the row's font.
 	float MeasureText(const FText& Text) const;
 
@@ -135,9 +135,7 @@ private:
 	FOnMenuValueChanged OnValueChanged;
 	FOnMenuOptionChanged OnOptionChanged;
 	FSimpleDelegate OnActivate;
-	float Opacity = 1.0f;
-	FVector2D Translation = FVector2D::ZeroVector;
-	float Scale = 1.0f;
+	FMenuRowPose Pose;
 	bool bInteractive = false;
 	bool bLocked = false;
 	bool bMouseOver = false;

@@ -6,11 +6,13 @@
 #include "Testing/SlateScreenshotCompare.h"
 #include "Testing/SlateTestKit.h"
 #include "UI/MenuController/MenuActionQueue.h"
+#include "UI/Widgets/STessarvaneCreditsPanel.h"
 #include "UI/Widgets/STessarvaneMenuItem.h"
 #include "UI/Widgets/STessarvaneMenuRoot.h"
 #include "UI/Widgets/STessarvaneValueItem.h"
 #include "Widgets/Colors/SColorBlock.h"
 #include "Widgets/Input/SButton.h"
+#include "Widgets/Layout/SScrollBox.h"
 #include "Widgets/Layout/SBox.h"
 #include "Widgets/SBoxPanel.h"
 #include "Widgets/SOverlay.h"
@@ -203,4 +205,40 @@ TEST(MenuWidgetScreenshot, AFadedMenuWithARowFlyingIn)
 	const int32 FadedBrightest = CountLit(Image, Resume->GetCachedGeometry().GetRenderBoundingRect()).Brightest;
 	EXPECT_LT(FadedBrightest, FullBrightest - 60);
 	EXPECT_GT(FadedBrightest, FullBrightest / 3);
+}
+
+TEST(MenuWidgetScreenshot, TheCreditsShowOnlyInsideTheirFrame)
+{
+	RegisterMenuFonts();
+	FSlateTestKit Kit(FVector2D(800.0, 600.0));
+	TSharedRef<STessarvaneCreditsPanel> Panel = SNew(STessarvaneCreditsPanel);
+	Kit.SetContent(OnGround(Panel));
+	// Four notches and a second of rolling: lines run past both edges of the frame.
+	Kit.Tick();
+	for (int32 Notch = 0; Notch < 4; ++Notch)
+	{
+		Panel->ScrollByDirection(1);
+		Kit.Tick(0.35f);
+	}
+	Kit.Tick(1.0f);
+	const FSlateRasterImage Image = Kit.Screenshot();
+	const FString Error = CompareWithReference(Image, "TheCreditsShowOnlyInsideTheirFrame");
+	EXPECT_TRUE(Error.IsEmpty()) << *Error;
+
+	const FSlateRect Frame = Panel->GetScrollFrame()->GetCachedGeometry().GetLayoutBoundingRect();
+	EXPECT_NEAR(Frame.Left, 100.0 * 1.69 / 2.0, 1e-3);
+	const FLitCount Lit = CountLit(Image, Frame);
+	EXPECT_GT(Lit.Inside, 500);
+	EXPECT_EQ(Lit.Outside, 0);
+	// Some line is laid out across an edge of the frame, so the clip is what keeps it in.
+	const TSharedRef<SWidget> Column = Panel->GetScrollBox()->GetChildren()->GetChildAt(1);
+	int32 Straddling = 0;
+	for (int32 i = 0; i < Column->GetChildren()->Num(); ++i)
+	{
+		const FSlateRect Line = Column->GetChildren()->GetChildAt(i)->GetCachedGeometry().GetLayoutBoundingRect();
+		const bool bAcrossTop = Line.Top < Frame.Top && Line.Bottom > Frame.Top + 4.0;
+		const bool bAcrossBottom = Line.Top < Frame.Bottom - 4.0 && Line.Bottom > Frame.Bottom;
+		if (Line.Right - Line.Left > 100.0 && (bAcrossTop || bAcrossBottom)) ++Straddling;
+	}
+	EXPECT_GT(Straddling, 0);
 }
