@@ -1,6 +1,7 @@
 #include "Tickable.h"
 
 #include "Engine/World.h"
+#include "UObject/Object.h"
 
 #include <vector>
 
@@ -50,6 +51,8 @@ void FTickableGameObject::TickObjects(UWorld* World, ELevelTick /*TickType*/, bo
 	{
 		FTickableGameObject* Object = R.Objects[i];
 		if (!Object) continue;
+		// An object pending destruction stays registered until it is collected.
+		if (const UObject* AsObject = dynamic_cast<const UObject*>(Object); AsObject && AsObject->IsGarbage()) continue;
 		const ETickableTickType Type = Object->GetTickableTickType();
 		if (Type == ETickableTickType::Never) continue;
 		if (Type == ETickableTickType::Conditional && !Object->IsTickable()) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // Objects ticked once per engine frame, outside the world's actor tick (after the world's
 // timers, before the core ticker). A tickable registers itself when constructed and
-// leaves when destroyed, also from inside the tick loop (the loop then skips it).
+// leaves when destroyed, also from inside the tick loop (the loop then skips it). An
+// object pending destruction no longer ticks, though it stays registered until collected.
 // Tickables registered while the loop runs first tick in the next frame.
 //
 // Each frame a registered object ticks when

@@ -4,7 +4,10 @@
 //   Foo.gen.cpp      - the registration of the header's types.
 // The declarations stay the single source: names, flags and parameter names come from
 // the markers and the declarations that follow them; types, offsets and layouts are
-// left to the compiler through templates.
+// left to the compiler through templates. So is what the garbage collector follows: the
+// object references among the properties (also inside containers and structures) come
+// from the member types, and a class's AddReferencedObjects is found by name lookup (its
+// own declaration or its nearest base's).
 //
 // It understands the subset of C++ that reflected declarations use. A declaration it
 // cannot read stops the build with the file and line.
@@ -850,7 +853,7 @@ int main(int argc, char** argv)
 			  << Quote(RegisteredClassName(D.Name)) << ", " << Pkg << ", " << D.Super << "::StaticClass(), EClassFlags("
 			  << Flags << "), " << Config << ", " << Within << ", static_cast<int32>(sizeof(" << D.Name
 			  << ")), static_cast<int32>(alignof(" << D.Name << ")), &::TvReflect::ConstructObjectOf<" << D.Name << ">, &"
-			  << Z << "::Build);\n\treturn C;\n}\n";
+			  << Z << "::Build, &" << D.Name << "::AddReferencedObjects);\n\treturn C;\n}\n";
 			// Events are fired from native code through their wrappers.
 			for (const FunctionDecl& F : D.Functions)
 			{

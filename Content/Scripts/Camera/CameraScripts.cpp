@@ -15,6 +15,7 @@
 #include "Host/HostTimeline.h"
 #include "Kismet/GameplayStatics.h"
 #include "Scripts/Base/BaseScripts.h"
+#include "UObject/GCObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +40,26 @@ struct FPenguinRun
 	FVector LastLocation = FVector::ZeroVector;
 };
 
-// Owned through pointers: the camera code keeps the address of the state it last ran.
+// Owned through pointers: the camera code keeps the address of the state it last ran. The
+// states hold actor references (the occlusion list), which the collector sees through here
+// as it would see a Blueprint's variables.
+class FPenguinRuns : public FGCObject
+{
+public:
+	std::vector<std::unique_ptr<FPenguinRun>> Entries;
+
+	void AddReferencedObjects(FReferenceCollector& Collector) override
+	{
+		for (const std::unique_ptr<FPenguinRun>& Run : Entries)
+			Collector.AddPropertyReferences(FST_CameraMovementState::StaticStruct(), &Run->CameraState);
+	}
+	FString GetReferencerName() const override { return TEXT("the penguin pawn script's camera states"); }
+};
+
 std::vector<std::unique_ptr<FPenguinRun>>& Runs()
 {
-	static std::vector<std::unique_ptr<FPenguinRun>> Entries;
-	return Entries;
+	static FPenguinRuns Holder;
+	return Holder.Entries;
 }
 
 // Drops the runs of pawns that are gone, so their states never outlive them.

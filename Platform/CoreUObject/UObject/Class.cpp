@@ -1,5 +1,6 @@
 #include "UObject/Class.h"
 
+#include "UObject/GCObject.h"
 #include "UObject/ReflectionBuilder.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -47,6 +48,28 @@ void UStruct::AddProperty(FProperty* Property)
 {
 	Property->SetOwner(this);
 	Properties.Add(Property);
+	ReferenceState = EReferenceState::Unknown;
+}
+
+const TArray<FProperty*>& UStruct::GetReferenceProperties() const
+{
+	// A structure reached again while its own list is being found (an array of itself)
+	// adds nothing the outer pass does not find.
+	if (ReferenceState != EReferenceState::Unknown) return ReferenceProperties;
+	ReferenceState = EReferenceState::Finding;
+	TArray<FProperty*> Found;
+	for (FProperty* P : GetAllProperties())
+		if (P->ContainsObjectReference()) Found.Add(P);
+	ReferenceProperties = Found;
+	ReferenceState = EReferenceState::Known;
+	return ReferenceProperties;
+}
+
+void UStruct::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UStruct* This = static_cast<UStruct*>(InThis);
+	Collector.AddReferencedObject(This->SuperStruct, This);
+	UField::AddReferencedObjects(InThis, Collector);
 }
 
 void UStruct::EnsureBuilt() const
@@ -258,9 +281,17 @@ UObject* UClass::GetDefaultObject(bool bCreateIfNeeded) const
 		EnsureBuilt();
 		ClassDefaultObject = StaticConstructObject(const_cast<UClass*>(this), GetOuter(), FName(FString("Default__") + GetName()),
 		                                           RF_ClassDefaultObject | RF_Public);
-		ClassDefaultObject->AddToRoot();
 	}
 	return ClassDefaultObject;
+}
+
+void UClass::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UClass* This = static_cast<UClass*>(InThis);
+	Collector.AddReferencedObject(This->ClassWithin, This);
+	Collector.AddReferencedObject(This->ClassDefaultObject, This);
+	for (auto& Pair : This->Functions) Collector.AddReferencedObject(Pair.Value, This);
+	UStruct::AddReferencedObjects(InThis, Collector);
 }
 
 UFunction* UClass::FindFunctionByName(FName InName, bool bIncludeSuper) const
@@ -305,7 +336,7 @@ UClass* UClass::CreateScriptClass(const FString& ObjectPath, UClass* Parent)
 	Parent->EnsureBuilt();
 	UClass* C = TvReflect::MakeClassShell(*Name, *PackageName, Parent, CLASS_CompiledFromBlueprint, nullptr, nullptr,
 	                                      Parent->GetPropertiesSize(), Parent->GetMinAlignment(),
-	                                      Parent->ClassConstructor, nullptr);
+	                                      Parent->ClassConstructor, nullptr, Parent->ClassAddReferencedObjects);
 	C->bScriptClass = true;
 	C->ClassFlags = EClassFlags(C->ClassFlags & ~CLASS_Native);
 	RegisterAsset(ObjectPath, C);
@@ -329,8 +360,16 @@ UFunction* UClass::SetScriptFunction(FName Name, FScriptFunctionBody Body, const
 	return F;
 }
 
+void UFunction::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UFunction* This = static_cast<UFunction*>(InThis);
+	Collector.AddReferencedObject(This->ParametersOwner, This);
+	UStruct::AddReferencedObjects(InThis, Collector);
+}
+
 void UFunction::ShareParametersOf(const UFunction* Other)
 {
+	ParametersOwner = Other;
 	Properties = Other->GetOwnProperties();
 	bSharesProperties = true;
 	ParmsSize = Other->ParmsSize;
@@ -341,6 +380,8 @@ void UFunction::ShareParametersOf(const UFunction* Other)
 }
 
 // ---- properties needing the object system ----
+
+bool FStructProperty::ContainsObjectReference() const { return Struct && Struct->HasObjectReferences(); }
 
 FClassProperty::FClassProperty(FName InName, int32 InOffset, EPropertyFlags InFlags, const FTypeOps& InOps, UClass* InMetaClass)
 	: FObjectProperty(InName, InOffset, InFlags, InOps, UClass::StaticClass()), MetaClass(InMetaClass)

@@ -29,6 +29,7 @@ class UStruct : public UField
 	DECLARE_TV_INTRINSIC_CLASS(UStruct, UField)
 public:
 	~UStruct() override;
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	UStruct* GetSuperStruct() const { return SuperStruct; }
 	void SetSuperStruct(UStruct* InSuper) { SuperStruct = InSuper; }
@@ -42,6 +43,11 @@ public:
 	TArray<FProperty*> GetAllProperties() const;
 	FProperty* FindPropertyByName(FName InName) const;
 	void AddProperty(FProperty* Property);
+
+	// The properties, own then the base's, whose values hold object references: what the
+	// collector walks in every instance. Found once, when first asked.
+	const TArray<FProperty*>& GetReferenceProperties() const;
+	bool HasObjectReferences() const { return !GetReferenceProperties().IsEmpty(); }
 
 	int32 GetPropertiesSize() const { return PropertiesSize; }
 	int32 GetMinAlignment() const { return MinAlignment; }
@@ -63,6 +69,16 @@ protected:
 	bool bSharesProperties = false;
 	mutable bool bBuilt = true;
 	mutable bool bBuilding = false;
+
+private:
+	enum class EReferenceState : uint8
+	{
+		Unknown,
+		Finding,
+		Known,
+	};
+	mutable TArray<FProperty*> ReferenceProperties;
+	mutable EReferenceState ReferenceState = EReferenceState::Unknown;
 };
 
 // Operations on values of a structure type, made from the C++ type.
@@ -154,6 +170,9 @@ class UFunction : public UStruct
 {
 	DECLARE_TV_INTRINSIC_CLASS(UFunction, UStruct)
 public:
+	// The function whose parameter list this one borrows lives as long as it does.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
 	EFunctionFlags FunctionFlags = FUNC_None;
 	uint8 NumParms = 0;
 	int32 ParmsSize = 0;
@@ -179,6 +198,9 @@ public:
 	// argument and gets a default-constructed temporary.
 	void InvokeWithArgs(UObject* Context, void* const* Args, void* Result) const;
 	void ShareParametersOf(const UFunction* Other);
+
+private:
+	const UFunction* ParametersOwner = nullptr;
 };
 
 // A block of parameters for one function: every slot default-constructed (so results
@@ -209,16 +231,22 @@ private:
 };
 
 using FClassConstructorFunc = UObject* (*)();
+using FClassAddReferencedObjectsFunc = void (*)(UObject* InThis, FReferenceCollector& Collector);
 
 class UClass : public UStruct
 {
 	DECLARE_TV_INTRINSIC_CLASS(UClass, UStruct)
 public:
+	// Its functions and its class-default object (which lives as long as the class).
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
 	UClass* GetSuperClass() const { return static_cast<UClass*>(SuperStruct); }
 	EClassFlags ClassFlags = CLASS_None;
 	UClass* ClassWithin = nullptr;
 	FName ClassConfigName;
 	FClassConstructorFunc ClassConstructor = nullptr;
+	// The class's AddReferencedObjects (its own or the nearest base's).
+	FClassAddReferencedObjectsFunc ClassAddReferencedObjects = nullptr;
 	// Names of the native functions and their entries, registered when the class is built.
 	TMap<FName, FNativeFuncPtr> NativeFunctionLookupTable;
 

@@ -1,6 +1,7 @@
 #include "UObject/Object.h"
 
 #include "UObject/Class.h"
+#include "UObject/UObjectArray.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -14,92 +15,100 @@ namespace TvReflect
 void AssignIntrinsicClass(UObject* Object);
 }
 
-// Every live object has a slot; a slot's serial number changes when its object goes, so
-// weak pointers to a dead object never match a later one.
-class FUObjectArray
+FUObjectArray& FUObjectArray::Get()
 {
-public:
-	static FUObjectArray& Get()
+	static FUObjectArray* Array = new FUObjectArray; // never destroyed: objects may outlive static destructors
+	return *Array;
+}
+
+int32 FUObjectArray::Add(UObjectBase* Object)
+{
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	int32 Index;
+	if (!FreeSlots.empty())
 	{
-		static FUObjectArray* Array = new FUObjectArray; // never destroyed: objects may outlive static destructors
-		return *Array;
+		Index = FreeSlots.back();
+		FreeSlots.pop_back();
 	}
-
-	int32 Add(UObjectBase* Object)
+	else
 	{
-		std::lock_guard<std::recursive_mutex> Guard(Lock);
-		int32 Index;
-		if (!FreeSlots.empty())
-		{
-			Index = FreeSlots.back();
-			FreeSlots.pop_back();
-		}
-		else
-		{
-			Index = static_cast<int32>(Slots.size());
-			Slots.push_back({});
-		}
-		Slots[static_cast<size_t>(Index)].Object = Object;
-		Slots[static_cast<size_t>(Index)].Serial += 1;
-		++LiveCount;
-		return Index;
+		Index = static_cast<int32>(Slots.size());
+		Slots.push_back({});
 	}
+	FSlot& Slot = Slots[static_cast<size_t>(Index)];
+	Slot.Object = Object;
+	Slot.Serial += 1;
+	Slot.StrongReferences = 0;
+	++LiveCount;
+	return Index;
+}
 
-	void Remove(int32 Index)
-	{
-		std::lock_guard<std::recursive_mutex> Guard(Lock);
-		if (Index < 0 || static_cast<size_t>(Index) >= Slots.size()) return;
-		Slots[static_cast<size_t>(Index)].Object = nullptr;
-		Slots[static_cast<size_t>(Index)].Serial += 1;
-		FreeSlots.push_back(Index);
-		--LiveCount;
-	}
+void FUObjectArray::Remove(int32 Index)
+{
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	if (Index < 0 || static_cast<size_t>(Index) >= Slots.size()) return;
+	FSlot& Slot = Slots[static_cast<size_t>(Index)];
+	Slot.Object = nullptr;
+	Slot.Serial += 1;
+	Slot.StrongReferences = 0;
+	FreeSlots.push_back(Index);
+	--LiveCount;
+}
 
-	UObjectBase* Resolve(int32 Index, int32 Serial)
-	{
-		std::lock_guard<std::recursive_mutex> Guard(Lock);
-		if (Index < 0 || static_cast<size_t>(Index) >= Slots.size()) return nullptr;
-		const FSlot& S = Slots[static_cast<size_t>(Index)];
-		return S.Serial == Serial ? S.Object : nullptr;
-	}
+UObjectBase* FUObjectArray::Resolve(int32 Index, int32 Serial)
+{
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	if (Index < 0 || static_cast<size_t>(Index) >= Slots.size()) return nullptr;
+	const FSlot& S = Slots[static_cast<size_t>(Index)];
+	return S.Serial == Serial ? S.Object : nullptr;
+}
 
-	int32 GetSerial(int32 Index)
-	{
-		std::lock_guard<std::recursive_mutex> Guard(Lock);
-		return Slots[static_cast<size_t>(Index)].Serial;
-	}
+int32 FUObjectArray::GetSerial(int32 Index)
+{
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	return Slots[static_cast<size_t>(Index)].Serial;
+}
 
-	struct FRef
-	{
-		UObjectBase* Object;
-		int32 Index;
-		int32 Serial;
-	};
-	// Live objects now; check IsAlive before touching one after destroying others.
-	std::vector<FRef> Snapshot()
-	{
-		std::lock_guard<std::recursive_mutex> Guard(Lock);
-		std::vector<FRef> Out;
-		Out.reserve(Slots.size());
-		for (size_t i = 0; i < Slots.size(); ++i)
-			if (Slots[i].Object) Out.push_back({Slots[i].Object, static_cast<int32>(i), Slots[i].Serial});
-		return Out;
-	}
-	bool IsAlive(const FRef& Ref) { return Resolve(Ref.Index, Ref.Serial) == Ref.Object; }
+bool FUObjectArray::IsLiveObject(const UObjectBase* Object)
+{
+	if (!Object) return false;
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	const int32 Index = Object->GetUniqueID();
+	return Index >= 0 && static_cast<size_t>(Index) < Slots.size() && Slots[static_cast<size_t>(Index)].Object == Object;
+}
 
-	int32 Num() const { return LiveCount; }
+void FUObjectArray::AddStrongReference(int32 Index, int32 Serial)
+{
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	if (Index < 0 || static_cast<size_t>(Index) >= Slots.size()) return;
+	FSlot& S = Slots[static_cast<size_t>(Index)];
+	if (S.Serial == Serial && S.Object) ++S.StrongReferences;
+}
 
-private:
-	struct FSlot
-	{
-		UObjectBase* Object = nullptr;
-		int32 Serial = 0;
-	};
-	std::recursive_mutex Lock;
-	std::vector<FSlot> Slots;
-	std::vector<int32> FreeSlots;
-	int32 LiveCount = 0;
-};
+void FUObjectArray::ReleaseStrongReference(int32 Index, int32 Serial)
+{
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	if (Index < 0 || static_cast<size_t>(Index) >= Slots.size()) return;
+	FSlot& S = Slots[static_cast<size_t>(Index)];
+	if (S.Serial == Serial && S.StrongReferences > 0) --S.StrongReferences;
+}
+
+int32 FUObjectArray::GetStrongReferenceCount(int32 Index)
+{
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	if (Index < 0 || static_cast<size_t>(Index) >= Slots.size()) return 0;
+	return Slots[static_cast<size_t>(Index)].StrongReferences;
+}
+
+std::vector<FUObjectArray::FRef> FUObjectArray::Snapshot()
+{
+	std::lock_guard<std::recursive_mutex> Guard(Lock);
+	std::vector<FRef> Out;
+	Out.reserve(Slots.size());
+	for (size_t i = 0; i < Slots.size(); ++i)
+		if (Slots[i].Object) Out.push_back({Slots[i].Object, static_cast<int32>(i), Slots[i].Serial});
+	return Out;
+}
 
 namespace
 {
@@ -178,24 +187,24 @@ void UObject::MarkAsGarbage() { bGarbage = true; }
 
 bool UObject::IsValidLowLevel() const { return InternalIndex != INDEX_NONE; }
 
-void DestroyObjectInternal(UObject* Object)
+void UObject::ConditionalBeginDestroy()
 {
-	if (!Object || Object->HasAnyFlags(RF_BeginDestroyed)) return;
-	Object->SetFlags(RF_BeginDestroyed);
-	Object->bGarbage = true;
-	// Objects this one is the outer of go with it, so nothing is left pointing at it.
+	if (HasAnyFlags(RF_BeginDestroyed)) return;
+	SetFlags(RF_BeginDestroyed);
+	bGarbage = true;
+	// Objects this one is the outer of go with it, so nothing is left pointing at it; they
+	// begin first, while their outer is whole.
 	FUObjectArray& Array = FUObjectArray::Get();
 	for (const FUObjectArray::FRef& Ref : Array.Snapshot())
 	{
 		if (!Array.IsAlive(Ref)) continue;
 		UObject* Inner = static_cast<UObject*>(Ref.Object);
-		if (Inner->GetOuter() == Object) DestroyObjectInternal(Inner);
+		if (Inner->GetOuter() == this) Inner->ConditionalBeginDestroy();
 	}
-	Object->BeginDestroy();
-	delete Object;
+	BeginDestroy();
 }
 
-void UObject::ConditionalBeginDestroy() { DestroyObjectInternal(this); }
+void UObject::AddReferencedObjects(UObject* /*InThis*/, FReferenceCollector& /*Collector*/) {}
 
 UFunction* UObject::FindFunction(FName InName) const
 {
@@ -233,24 +242,6 @@ void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& Out, bool bInclude
 
 int32 GetLiveObjectCount() { return FUObjectArray::Get().Num(); }
 
-int32 CollectGarbage()
-{
-	int32 Count = 0;
-	FUObjectArray& Array = FUObjectArray::Get();
-	for (const FUObjectArray::FRef& Ref : Array.Snapshot())
-	{
-		// Entries may already be gone through an outer's destruction.
-		if (!Array.IsAlive(Ref)) continue;
-		UObject* O = static_cast<UObject*>(Ref.Object);
-		if (O->IsGarbage() && !O->HasAnyFlags(RF_BeginDestroyed))
-		{
-			DestroyObjectInternal(O);
-			++Count;
-		}
-	}
-	return Count;
-}
-
 void FWeakObjectPtr::Set(const UObject* Object)
 {
 	if (!Object)
@@ -267,4 +258,19 @@ UObject* FWeakObjectPtr::Get() const
 	if (ObjectIndex == INDEX_NONE) return nullptr;
 	UObject* O = static_cast<UObject*>(FUObjectArray::Get().Resolve(ObjectIndex, SerialNumber));
 	return O && !O->IsGarbage() ? O : nullptr;
+}
+
+void FStrongObjectReference::Set(const UObject* Object)
+{
+	Release();
+	if (!Object || Object->IsGarbage()) return;
+	Weak.Set(Object);
+	FUObjectArray::Get().AddStrongReference(Object->GetUniqueID(), Weak.SerialNumber);
+}
+
+void FStrongObjectReference::Release()
+{
+	if (Weak.ObjectIndex == INDEX_NONE) return;
+	FUObjectArray::Get().ReleaseStrongReference(Weak.ObjectIndex, Weak.SerialNumber);
+	Weak.Reset();
 }

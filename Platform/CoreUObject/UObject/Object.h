@@ -2,6 +2,7 @@
 #include "CoreMinimal.h"
 #include "UObject/ObjectMacros.h"
 
+class FReferenceCollector;
 class UClass;
 class UFunction;
 class UPackage;
@@ -44,7 +45,7 @@ protected:
 	bool bGarbage = false;
 
 	friend class FUObjectArray;
-	friend void DestroyObjectInternal(UObject* Object);
+	friend class FGarbageCollector;
 };
 
 class UObject : public UObjectBase
@@ -84,17 +85,26 @@ public:
 	virtual void PostLoad() {}
 	virtual void BeginDestroy() {}
 
-	// Pending destruction: the object stays in memory until it is collected, but weak
-	// pointers and IsValid already read it as gone.
+	// Pending destruction: the object stays in memory until the next collection frees it,
+	// but weak pointers and IsValid already read it as gone, and the collector clears the
+	// references it sees to it. Neither the root set nor strong pointers keep it.
 	void MarkAsGarbage();
 	bool IsGarbage() const { return bGarbage; }
 	bool IsPendingKill() const { return bGarbage; }
 	bool IsValidLowLevel() const;
+	// The root set: objects in it are kept by the collector until they leave it. One flag,
+	// not a count (strong pointers count their holders instead).
 	void AddToRoot() { SetFlags(RF_MarkAsRootSet); }
 	void RemoveFromRoot() { ClearFlags(RF_MarkAsRootSet); }
 	bool IsRooted() const { return HasAnyFlags(RF_MarkAsRootSet); }
-	// Destroys the object now (and the objects it is the outer of).
+	// Destroys the object: it and the objects it is the outer of are pending destruction at
+	// once and begin their destruction (BeginDestroy); the next collection frees them.
 	void ConditionalBeginDestroy();
+
+	// References this class holds outside its reflected properties, reported to the
+	// collector. A class that has such references declares its own (calling its base's);
+	// the registration finds the most derived one by name.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	// Call by name. A missing function is null; the checked form treats it as fatal.
 	UFunction* FindFunction(FName InName) const;
@@ -132,6 +142,9 @@ inline To* ExactCast(From* Src)
 
 // Returns every live object (for tests and the host's diagnostics).
 void GetObjectsOfClass(const UClass* Class, TArray<UObject*>& Out, bool bIncludeDerived = true);
+// Objects in memory, those pending destruction included until they are collected.
 int32 GetLiveObjectCount();
-// Destroys every object marked as garbage. The host runs it once a frame.
+// Frees every object that is unreachable from the roots or pending destruction, after
+// clearing the references to them that the collector sees (see UObject/GCObject.h).
+// Answers how many were freed. The engine runs it at the end of every frame.
 int32 CollectGarbage();

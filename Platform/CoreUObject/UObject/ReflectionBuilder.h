@@ -178,6 +178,18 @@ FProperty* MakeProperty(FName Name, int32 Offset, EPropertyFlags Flags)
 		SOps.At = [](const void* S, int32 I) -> const void* { return &*(static_cast<const T*>(S)->begin() + I); };
 		SOps.Add = [](void* S, const void* Elem) { static_cast<T*>(S)->Add(*static_cast<const E*>(Elem)); };
 		SOps.Empty = [](void* S) { static_cast<T*>(S)->Empty(); };
+		SOps.Rebuild = [](void* S)
+		{
+			T& Set = *static_cast<T*>(S);
+			const TArray<E> Elements = Set.Array();
+			Set.Empty();
+			for (const E& Element : Elements)
+			{
+				if constexpr (std::is_pointer_v<E>)
+					if (!Element) continue;
+				Set.Add(Element);
+			}
+		};
 		return new FSetProperty(Name, Offset, Flags, Ops, MakeProperty<E>(Name, 0, CPF_None), SOps);
 	}
 	else if constexpr (TIsTMap<T>::value)
@@ -192,6 +204,18 @@ FProperty* MakeProperty(FName Name, int32 Offset, EPropertyFlags Flags)
 		MOps.Add = [](void* M, const void* Key, const void* Value)
 		{ static_cast<T*>(M)->Add(*static_cast<const K*>(Key), *static_cast<const V*>(Value)); };
 		MOps.Empty = [](void* M) { static_cast<T*>(M)->Empty(); };
+		MOps.Rebuild = [](void* M)
+		{
+			T& Map = *static_cast<T*>(M);
+			T Old = std::move(Map);
+			Map.Empty();
+			for (auto& Pair : Old)
+			{
+				if constexpr (std::is_pointer_v<K>)
+					if (!Pair.Key) continue;
+				if (!Map.Contains(Pair.Key)) Map.Add(Pair.Key, std::move(Pair.Value));
+			}
+		};
 		return new FMapProperty(Name, Offset, Flags, Ops, MakeProperty<K>(FName("Key"), 0, CPF_None),
 		                        MakeProperty<V>(FName("Value"), 0, CPF_None), MOps);
 	}
@@ -213,7 +237,7 @@ FProperty* MakeProperty(FName Name, int32 Offset, EPropertyFlags Flags)
 // Shells: the type object with its name, layout and flags, without its members.
 UClass* MakeClassShell(const TCHAR* Name, const TCHAR* Package, UClass* Super, EClassFlags Flags, const TCHAR* Config,
                        UClass* Within, int32 Size, int32 Alignment, FClassConstructorFunc Constructor,
-                       UStruct::FBuildFunc Builder);
+                       UStruct::FBuildFunc Builder, FClassAddReferencedObjectsFunc AddReferencedObjects);
 UScriptStruct* MakeStructShell(const TCHAR* Name, const TCHAR* Package, const FTypeOps& Ops, UStruct::FBuildFunc Builder);
 UEnum* MakeEnum(const TCHAR* Name, const TCHAR* Package, UEnum::ECppForm Form, std::initializer_list<const TCHAR*> Names,
                 std::initializer_list<int64> Values);

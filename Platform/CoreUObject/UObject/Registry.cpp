@@ -1,3 +1,4 @@
+#include "UObject/GCObject.h"
 #include "UObject/ReflectionBuilder.h"
 #include "UObject/ScriptDelegates.h"
 #include "UObject/UObjectGlobals.h"
@@ -27,12 +28,51 @@ struct FRegistry
 	TArray<FAssetLoaderFunc> Loaders;
 	TMap<FString, int32> NameCounters;
 
-	static FRegistry& Get()
+	static FRegistry& Get();
+};
+
+// The registry's types, packages and loaded assets are roots of the collector. An asset
+// destroyed by someone leaves the tables at the next collection.
+class FRegistryReferences : public FGCObject
+{
+public:
+	void AddReferencedObjects(FReferenceCollector& Collector) override
 	{
-		static FRegistry* R = new FRegistry; // construct on first use; lives until exit
-		return *R;
+		FRegistry& R = FRegistry::Get();
+		std::lock_guard<std::recursive_mutex> Guard(R.Lock);
+		AddValues(Collector, R.Packages);
+		AddValues(Collector, R.TypesByName);
+		AddValues(Collector, R.ObjectsByPath);
+		Collector.AddReferencedObjects(R.Classes);
+		Collector.AddReferencedObjects(R.Structs);
+		Collector.AddReferencedObjects(R.Enums);
+		R.Classes.Remove(nullptr);
+		R.Structs.Remove(nullptr);
+		R.Enums.Remove(nullptr);
+	}
+	FString GetReferencerName() const override { return TEXT("the object registry"); }
+
+private:
+	template <typename T>
+	static void AddValues(FReferenceCollector& Collector, TMap<FString, T*>& Map)
+	{
+		TArray<FString> Gone;
+		for (auto& Pair : Map)
+		{
+			Collector.AddReferencedObject(Pair.Value);
+			if (!Pair.Value) Gone.Add(Pair.Key);
+		}
+		for (const FString& Key : Gone) Map.Remove(Key);
 	}
 };
+
+FRegistry& FRegistry::Get()
+{
+	static FRegistry* R = new FRegistry; // construct on first use; lives until exit
+	static FRegistryReferences* References = new FRegistryReferences;
+	(void)References;
+	return *R;
+}
 
 // The object system's own classes are assigned once their class objects exist.
 UClass* GIntrinsicClass = nullptr;
@@ -87,7 +127,8 @@ template <typename T>
 UClass* MakeIntrinsic(const TCHAR* Name, UClass* Super, UClass** Global)
 {
 	UClass* C = TvReflect::MakeClassShell(Name, TEXT("/Script/CoreUObject"), Super, CLASS_Intrinsic, nullptr, nullptr,
-	                                      sizeof(T), alignof(T), &TvReflect::ConstructObjectOf<T>, nullptr);
+	                                      sizeof(T), alignof(T), &TvReflect::ConstructObjectOf<T>, nullptr,
+	                                      &T::AddReferencedObjects);
 	if (Global)
 	{
 		*Global = C;
@@ -193,7 +234,7 @@ namespace TvReflect
 {
 UClass* MakeClassShell(const TCHAR* Name, const TCHAR* Package, UClass* Super, EClassFlags Flags, const TCHAR* Config,
                        UClass* Within, int32 Size, int32 Alignment, FClassConstructorFunc Constructor,
-                       UStruct::FBuildFunc Builder)
+                       UStruct::FBuildFunc Builder, FClassAddReferencedObjectsFunc AddReferencedObjects)
 {
 	FRegistry& R = FRegistry::Get();
 	std::lock_guard<std::recursive_mutex> Guard(R.Lock);
@@ -207,6 +248,7 @@ UClass* MakeClassShell(const TCHAR* Name, const TCHAR* Package, UClass* Super, E
 	C->ClassConfigName = (Config && *Config) ? FName(Config) : (Super ? Super->ClassConfigName : FName());
 	C->ClassWithin = Within ? Within : (Super ? Super->ClassWithin : nullptr);
 	C->ClassConstructor = Constructor;
+	C->ClassAddReferencedObjects = AddReferencedObjects;
 	C->SetLayout(Size, Alignment);
 	C->SetBuilder(Builder);
 	R.Classes.Add(C);
@@ -269,6 +311,9 @@ UFunction* NewFunctionObject(UObject* Owner, const TCHAR* Name, EFunctionFlags F
 	F->SetOuterInternal(Owner);
 	AssignOrDefer(F);
 	F->FunctionFlags = Flags;
+	// A class keeps its functions; a delegate signature belongs to its package, which does
+	// not, so it joins the root set as a compiled-in type would.
+	if (dynamic_cast<UPackage*>(Owner)) F->AddToRoot();
 	return F;
 }
 

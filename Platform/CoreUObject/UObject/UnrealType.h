@@ -10,6 +10,7 @@ class UClass;
 class UEnum;
 class UFunction;
 class UObject;
+class FReferenceCollector;
 
 // How a value of some C++ type is made, copied, compared and destroyed in raw storage.
 struct FTypeOps
@@ -75,6 +76,17 @@ public:
 		CopyCompleteValue(ContainerPtrToValuePtr<void>(Dest), ContainerPtrToValuePtr<void>(Src));
 	}
 	const FTypeOps& GetOps() const { return Ops; }
+
+	// Whether a value of this property holds object references that keep objects alive
+	// (weak references and delegates hold none). The collector walks only these.
+	virtual bool ContainsObjectReference() const { return false; }
+	// Reports the object references in one value to the collector, which clears those to
+	// objects pending destruction; answers whether any was cleared.
+	virtual bool CollectReferences(void* /*Value*/, FReferenceCollector& /*Collector*/,
+	                               const UObject* /*ReferencingObject*/) const
+	{
+		return false;
+	}
 
 private:
 	FName NamePrivate;
@@ -239,6 +251,8 @@ public:
 	{
 	}
 	TV_PROPERTY_KIND(StructProperty)
+	bool ContainsObjectReference() const override;
+	bool CollectReferences(void* Value, FReferenceCollector& Collector, const UObject* ReferencingObject) const override;
 	UScriptStruct* Struct;
 };
 
@@ -262,6 +276,8 @@ public:
 	TV_PROPERTY_KIND(ObjectProperty)
 	UObject* GetObjectPropertyValue(const void* Data) const override { return *static_cast<UObject* const*>(Data); }
 	void SetObjectPropertyValue(void* Data, UObject* Value) const override { *static_cast<UObject**>(Data) = Value; }
+	bool ContainsObjectReference() const override { return true; }
+	bool CollectReferences(void* Value, FReferenceCollector& Collector, const UObject* ReferencingObject) const override;
 };
 
 class FClassProperty : public FObjectProperty
@@ -301,6 +317,8 @@ public:
 	}
 	~FArrayProperty() override { delete Inner; }
 	TV_PROPERTY_KIND(ArrayProperty)
+	bool ContainsObjectReference() const override { return Inner->ContainsObjectReference(); }
+	bool CollectReferences(void* Value, FReferenceCollector& Collector, const UObject* ReferencingObject) const override;
 	FProperty* Inner;
 	FArrayOps ArrayOps;
 };
@@ -311,6 +329,9 @@ struct FSetOps
 	const void* (*At)(const void* Set, int32 Index);
 	void (*Add)(void* Set, const void* Element);
 	void (*Empty)(void* Set);
+	// Adds the elements again after some changed in place (their hash with them); null
+	// object pointers are dropped, equal elements merge.
+	void (*Rebuild)(void* Set);
 };
 
 class FSetProperty : public FProperty
@@ -323,6 +344,8 @@ public:
 	}
 	~FSetProperty() override { delete ElementProp; }
 	TV_PROPERTY_KIND(SetProperty)
+	bool ContainsObjectReference() const override { return ElementProp->ContainsObjectReference(); }
+	bool CollectReferences(void* Value, FReferenceCollector& Collector, const UObject* ReferencingObject) const override;
 	FProperty* ElementProp;
 	FSetOps SetOps;
 };
@@ -335,6 +358,9 @@ struct FMapOps
 	const void* (*ValueAtConst)(const void* Map, int32 Index);
 	void (*Add)(void* Map, const void* Key, const void* Value);
 	void (*Empty)(void* Map);
+	// Adds the entries again after keys changed in place; entries whose key became a null
+	// object pointer are dropped, entries with equal keys merge (the first stays).
+	void (*Rebuild)(void* Map);
 };
 
 class FMapProperty : public FProperty
@@ -351,6 +377,11 @@ public:
 		delete ValueProp;
 	}
 	TV_PROPERTY_KIND(MapProperty)
+	bool ContainsObjectReference() const override
+	{
+		return KeyProp->ContainsObjectReference() || ValueProp->ContainsObjectReference();
+	}
+	bool CollectReferences(void* Value, FReferenceCollector& Collector, const UObject* ReferencingObject) const override;
 	FProperty* KeyProp;
 	FProperty* ValueProp;
 	FMapOps MapOps;

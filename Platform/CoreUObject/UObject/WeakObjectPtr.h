@@ -19,6 +19,7 @@ struct FWeakObjectPtr
 	uint32 GetHash() const { return static_cast<uint32>(ObjectIndex) * 31u + static_cast<uint32>(SerialNumber); }
 
 private:
+	friend struct FStrongObjectReference;
 	int32 ObjectIndex = INDEX_NONE;
 	int32 SerialNumber = 0;
 };
@@ -59,29 +60,48 @@ inline uint32 GetTypeHash(const TWeakObjectPtr<T>& P)
 	return P.GetWeak().GetHash();
 }
 
-// Keeps an object rooted (safe from collection) while the pointer lives.
+// One counted strong reference: while set, the collector keeps the object (unless it is
+// destroyed or marked as garbage, which reads as empty here as for weak pointers).
+struct FStrongObjectReference
+{
+	FStrongObjectReference() = default;
+	FStrongObjectReference(const FStrongObjectReference&) = delete;
+	FStrongObjectReference& operator=(const FStrongObjectReference&) = delete;
+	~FStrongObjectReference() { Release(); }
+	void Set(const UObject* Object);
+	void Release();
+	UObject* Get() const { return Weak.Get(); }
+
+private:
+	FWeakObjectPtr Weak;
+};
+
+// Keeps an object from being collected while the pointer holds it. Each pointer is a
+// holder of its own: copies count separately, and the object is kept while any holds it.
 template <typename T>
 class TStrongObjectPtr
 {
 public:
 	TStrongObjectPtr() = default;
+	TStrongObjectPtr(std::nullptr_t) {}
 	explicit TStrongObjectPtr(T* Object) { Reset(Object); }
-	TStrongObjectPtr(const TStrongObjectPtr&) = delete;
-	TStrongObjectPtr& operator=(const TStrongObjectPtr&) = delete;
-	~TStrongObjectPtr() { Reset(); }
-	void Reset(T* Object = nullptr)
+	TStrongObjectPtr(const TStrongObjectPtr& Other) { Reset(Other.Get()); }
+	TStrongObjectPtr& operator=(const TStrongObjectPtr& Other)
 	{
-		if (Ptr.Get()) reinterpret_cast<UObject*>(Ptr.Get())->RemoveFromRoot();
-		Ptr = Object;
-		if (Object) reinterpret_cast<UObject*>(Object)->AddToRoot();
+		if (this != &Other) Reset(Other.Get());
+		return *this;
 	}
-	T* Get() const { return Ptr.Get(); }
+	~TStrongObjectPtr() = default;
+	void Reset(T* Object = nullptr) { Ref.Set(reinterpret_cast<const UObject*>(Object)); }
+	T* Get() const { return static_cast<T*>(Ref.Get()); }
 	T* operator->() const { return Get(); }
+	T& operator*() const { return *Get(); }
 	bool IsValid() const { return Get() != nullptr; }
 	explicit operator bool() const { return IsValid(); }
+	friend bool operator==(const TStrongObjectPtr& A, const TStrongObjectPtr& B) { return A.Get() == B.Get(); }
 
 private:
-	TWeakObjectPtr<T> Ptr;
+	FStrongObjectReference Ref;
 };
 
 template <typename T>

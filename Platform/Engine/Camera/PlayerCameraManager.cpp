@@ -3,8 +3,16 @@
 #include "Camera/CameraComponent.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
+#include "UObject/GCObject.h"
 
 APlayerCameraManager::APlayerCameraManager() = default;
+
+void APlayerCameraManager::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	APlayerCameraManager* This = static_cast<APlayerCameraManager*>(InThis);
+	Collector.AddReferencedObject(This->PCOwner, This);
+	Super::AddReferencedObjects(InThis, Collector);
+}
 
 FMinimalViewInfo APlayerCameraManager::GetCameraCachePOV() const
 {

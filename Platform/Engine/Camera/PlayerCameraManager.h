@@ -37,8 +37,11 @@ class APlayerCameraManager : public AActor
 public:
 	APlayerCameraManager();
 
-	// The controller that owns this camera (not reflected: the controller refers to it).
+	// The controller that owns this camera. Reported by AddReferencedObjects: the
+	// controller's class comes after the camera's.
 	APlayerController* PCOwner = nullptr;
+
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	UPROPERTY(EditAnywhere, BlueprintReadOnly)
 	float DefaultFOV = 90.0f;

@@ -11,6 +11,7 @@
 #include "Logging/OnScreenMessages.h"
 #include "Misc/CoreGlobals.h"
 #include "Tickable.h"
+#include "UObject/GCObject.h"
 
 UEngine* GEngine = nullptr;
 
@@ -45,6 +46,14 @@ void UEngine::DestroyEngine()
 	Engine->RemoveFromRoot();
 	Engine->ConditionalBeginDestroy();
 	CollectGarbage();
+}
+
+void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UEngine* This = static_cast<UEngine*>(InThis);
+	Collector.AddReferencedObject(This->GameViewport, This);
+	Collector.AddReferencedObject(This->CurrentWorld, This);
+	Super::AddReferencedObjects(InThis, Collector);
 }
 
 UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const
@@ -116,11 +125,9 @@ bool UEngine::StartGame(const FEngineStartParams& Params, FString& OutError)
 		bOwnsSlateApplication = true;
 	}
 	GameViewport = NewObject<UGameViewportClient>(this, UGameViewportClient::StaticClass(), FName("GameViewportClient"));
-	GameViewport->AddToRoot();
 	GameViewport->SetViewportSize(Params.ViewportSize);
 	GameViewport->AddWindowToApplication();
 	GameInstance = static_cast<UGameInstance*>(StaticConstructObject(GameInstanceClass, this, FName("GameInstance")));
-	GameInstance->AddToRoot();
 	UE_LOG(LogEngine, Log, "Game instance %s started", *GameInstanceClass->GetName());
 	GameInstance->Init();
 	if (!LoadMap(Params.MapName, OutError))
@@ -180,7 +187,6 @@ void UEngine::ShutdownGame()
 		UGameInstance* Old = GameInstance;
 		Old->Shutdown();
 		GameInstance = nullptr;
-		Old->RemoveFromRoot();
 		Old->ConditionalBeginDestroy();
 		UE_LOG(LogEngine, Log, "Game instance shut down");
 	}
@@ -188,7 +194,6 @@ void UEngine::ShutdownGame()
 	{
 		GameViewport->RemoveAllViewportWidgets();
 		GameViewport->RemoveWindowFromApplication();
-		GameViewport->RemoveFromRoot();
 		GameViewport->ConditionalBeginDestroy();
 		GameViewport = nullptr;
 	}
@@ -210,7 +215,6 @@ void UEngine::DestroyCurrentWorld(EEndPlayReason::Type Reason)
 	CurrentWorld = nullptr;
 	if (GameViewport) GameViewport->SetWorld(nullptr);
 	if (GameInstance) GameInstance->SetWorld(nullptr);
-	World->RemoveFromRoot();
 	World->ConditionalBeginDestroy();
 }
 
@@ -296,7 +300,6 @@ bool UEngine::LoadMap(const FString& MapName, FString& OutError)
 	DestroyCurrentWorld(EEndPlayReason::LevelTransition);
 
 	UWorld* World = NewObject<UWorld>(GetTransientPackage(), UWorld::StaticClass(), FName(NewMapName));
-	World->AddToRoot();
 	World->SetMapName(NewMapName);
 	World->SetGameInstance(GameInstance);
 	World->SetLevelGeometry(Level.Geometry);

@@ -87,8 +87,12 @@ public:
 	// Shuts the game down and destroys GEngine.
 	static void DestroyEngine();
 
-	// Not reflected: the viewport client's class is declared within the engine's.
+	// Reported to the collector by AddReferencedObjects: the viewport client's header
+	// includes this one, so the engine's reflection cannot name its class.
 	UGameViewportClient* GameViewport = nullptr;
+
+	// The viewport client and the current world.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	// The object's world; null (and, except for ReturnNull, a warning) when it has none.
 	// The stand-in never asserts.
@@ -132,6 +136,7 @@ private:
 	UPROPERTY()
 	UGameInstance* GameInstance = nullptr;
 
+	// Reported by AddReferencedObjects (the world's class comes after the engine's).
 	UWorld* CurrentWorld = nullptr;
 	FString PendingTravelURL;
 	FString LastTravelError;

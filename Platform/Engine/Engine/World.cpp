@@ -2,7 +2,9 @@
 
 #include "Engine/EngineLogs.h"
 #include "GameFramework/Actor.h"
+#include "Engine/GameInstance.h"
 #include "GameFramework/PlayerController.h"
+#include "UObject/GCObject.h"
 
 DEFINE_LOG_CATEGORY(LogEngine);
 DEFINE_LOG_CATEGORY(LogActor);
@@ -28,6 +30,15 @@ UWorld::FSpawnFailureFilter& SpawnFailureFilter()
 UWorld::UWorld() : TimerManager(new FTimerManager) {}
 
 UWorld::~UWorld() { delete TimerManager; }
+
+void UWorld::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	UWorld* This = static_cast<UWorld*>(InThis);
+	Collector.AddReferencedObjects(This->Actors, This);
+	This->Actors.Remove(nullptr);
+	Collector.AddReferencedObject(This->OwningGameInstance, This);
+	Super::AddReferencedObjects(InThis, Collector);
+}
 
 void UWorld::SetSpawnFailureFilter(FSpawnFailureFilter Filter) { SpawnFailureFilter() = std::move(Filter); }
 

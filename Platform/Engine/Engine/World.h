@@ -73,6 +73,9 @@ public:
 	UWorld();
 	~UWorld() override;
 
+	// Its actors and its game instance.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
 	UWorld* GetWorld() const override { return const_cast<UWorld*>(this); }
 
 	// ---- Spawning -------------------------------------------------------------------

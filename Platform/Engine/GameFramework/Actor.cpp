@@ -2,6 +2,7 @@
 
 #include "Engine/EngineLogs.h"
 #include "Engine/World.h"
+#include "UObject/GCObject.h"
 
 AActor::AActor()
 {
@@ -10,6 +11,14 @@ AActor::AActor()
 }
 
 AActor::~AActor() = default;
+
+void AActor::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	AActor* This = static_cast<AActor*>(InThis);
+	Collector.AddReferencedObjects(This->OwnedComponents, This);
+	This->OwnedComponents.Remove(nullptr);
+	Super::AddReferencedObjects(InThis, Collector);
+}
 
 UObject* AActor::CreateDefaultSubobjectInternal(UClass* Class, FName SubobjectName, bool bTransient)
 {

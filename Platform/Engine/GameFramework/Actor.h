@@ -32,6 +32,9 @@ public:
 	AActor();
 	~AActor() override;
 
+	// Its components.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	TArray<FName> Tags;
 
@@ -159,6 +162,7 @@ protected:
 private:
 	friend class UWorld;
 	TArray<UActorComponent*> OwnedComponents;
+	UPROPERTY()
 	AActor* Owner = nullptr;
 	bool bActorHasBegunPlay = false;
 	bool bActorIsBeingDestroyed = false;

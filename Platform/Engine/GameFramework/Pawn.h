@@ -14,6 +14,9 @@ class APawn : public AActor
 public:
 	APawn();
 
+	// Its controller.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
 	AController* GetController() const { return Controller; }
 	template <class T>
 	T* GetController() const
@@ -27,6 +30,6 @@ public:
 	virtual void UnPossessed() { Controller = nullptr; }
 
 private:
-	// Not reflected: the controller refers to the pawn.
+	// Reported by AddReferencedObjects: the controller's class comes after the pawn's.
 	AController* Controller = nullptr;
 };

@@ -13,6 +13,17 @@ USubsystem::USubsystem() = default;
 
 FSubsystemCollectionBase::~FSubsystemCollectionBase() = default;
 
+void FSubsystemCollectionBase::AddReferencedObjects(FReferenceCollector& Collector)
+{
+	Collector.AddReferencedObjects(Subsystems);
+	Subsystems.Remove(nullptr);
+}
+
+FString FSubsystemCollectionBase::GetReferencerName() const
+{
+	return FString::Printf("subsystems of %s", Outer ? *Outer->GetName() : "nothing");
+}
+
 void FSubsystemCollectionBase::SetClassFilter(FClassFilter Filter) { ClassFilter() = std::move(Filter); }
 
 void FSubsystemCollectionBase::ClearClassFilter() { ClassFilter() = nullptr; }
@@ -39,7 +50,6 @@ USubsystem* FSubsystemCollectionBase::AddAndInitializeSubsystem(UClass* Subsyste
 	if (!Default || !Default->ShouldCreateSubsystem(Outer)) return nullptr;
 	USubsystem* Subsystem = static_cast<USubsystem*>(StaticConstructObject(SubsystemClass, Outer));
 	if (!Subsystem) return nullptr;
-	Subsystem->AddToRoot();
 	Initializing.Add(SubsystemClass);
 	Subsystem->Initialize(*this);
 	Initializing.RemoveSingle(SubsystemClass);
@@ -61,11 +71,7 @@ void FSubsystemCollectionBase::Deinitialize()
 	for (int32 i = Subsystems.Num() - 1; i >= 0; --i) Subsystems[i]->Deinitialize();
 	const TArray<USubsystem*> Doomed = Subsystems;
 	Subsystems.Empty();
-	for (int32 i = Doomed.Num() - 1; i >= 0; --i)
-	{
-		Doomed[i]->RemoveFromRoot();
-		Doomed[i]->ConditionalBeginDestroy();
-	}
+	for (int32 i = Doomed.Num() - 1; i >= 0; --i) Doomed[i]->ConditionalBeginDestroy();
 	Outer = nullptr;
 }
 

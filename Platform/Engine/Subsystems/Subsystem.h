@@ -8,6 +8,7 @@
 // after it is made; one may ask for another first with InitializeDependency. At the end
 // they are de-initialised once each, in reverse order of initialisation, then destroyed.
 #include "CoreMinimal.h"
+#include "UObject/GCObject.h"
 #include "UObject/Object.h"
 #include "UObject/UObjectGlobals.h"
 #include "Subsystem.generated.h"
@@ -27,13 +28,17 @@ public:
 	virtual void Deinitialize() {}
 };
 
-class FSubsystemCollectionBase
+// Keeps its subsystems alive from the collector's point of view until Deinitialize.
+class FSubsystemCollectionBase : public FGCObject
 {
 public:
 	explicit FSubsystemCollectionBase(UClass* InBaseType = nullptr) : BaseType(InBaseType) {}
 	FSubsystemCollectionBase(const FSubsystemCollectionBase&) = delete;
 	FSubsystemCollectionBase& operator=(const FSubsystemCollectionBase&) = delete;
-	~FSubsystemCollectionBase();
+	~FSubsystemCollectionBase() override;
+
+	void AddReferencedObjects(FReferenceCollector& Collector) override;
+	FString GetReferencerName() const override;
 
 	void SetBaseType(UClass* InBaseType) { BaseType = InBaseType; }
 	// Makes and initialises every subsystem of the base type for the outer.
@@ -62,6 +67,7 @@ private:
 	USubsystem* AddAndInitializeSubsystem(UClass* SubsystemClass);
 
 	UClass* BaseType = nullptr;
+	// The object that holds this collection (not reported: it would keep itself).
 	UObject* Outer = nullptr;
 	TArray<USubsystem*> Subsystems;
 	TArray<UClass*> Initializing;

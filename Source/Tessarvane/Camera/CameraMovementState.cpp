@@ -10,20 +10,21 @@ namespace
 // The world the live state was registered from. The state belongs to a script of that world, so it
 // cannot outlive the world's clean-up.
 TWeakObjectPtr<UWorld> GLiveCameraStateWorld;
-const UWorld* GLiveCameraStateWorldRaw = nullptr;
+bool bGLiveCameraStateWatchesWorld = false;
 
 void OnWorldCleanup(UWorld* World, bool /*bSessionEnded*/, bool /*bCleanupResources*/)
 {
-	if (!GLiveCameraState)
+	if (!GLiveCameraState || !bGLiveCameraStateWatchesWorld)
 	{
 		return;
 	}
 	// Also clear when the registering world is already gone: nothing can vouch for the state then.
-	if (World == GLiveCameraStateWorldRaw || (GLiveCameraStateWorldRaw && !GLiveCameraStateWorld.IsValid()))
+	const UWorld* Registered = GLiveCameraStateWorld.Get();
+	if (!Registered || Registered == World)
 	{
 		GLiveCameraState = nullptr;
 		GLiveCameraStateWorld.Reset();
-		GLiveCameraStateWorldRaw = nullptr;
+		bGLiveCameraStateWatchesWorld = false;
 	}
 }
 
@@ -44,5 +45,5 @@ void RegisterLiveCameraState(FST_CameraMovementState& State, UWorld* World)
 	WatchWorldCleanup();
 	GLiveCameraState = &State;
 	GLiveCameraStateWorld = World;
-	GLiveCameraStateWorldRaw = World;
+	bGLiveCameraStateWatchesWorld = World != nullptr;
 }

@@ -36,12 +36,8 @@ void UFlockingComponentHighSpeed::TickComponent(float DeltaTime, ELevelTick Tick
 	if (!Owner) return;
 	const FVector Step = CurrentVelocity * DeltaTime * FlockingRules::StepScale;
 	SimulatedPosition += Step;
-	if (OffsetActor != SeenOffsetActor)
-	{
-		SeenOffsetActor = OffsetActor;
-		OffsetActorWeak = OffsetActor;
-	}
-	const AActor* Frame = OffsetActorWeak.Get();
+	// A destroyed offset actor is not followed (the reference clears at the end of its frame).
+	const AActor* Frame = IsValid(OffsetActor) ? OffsetActor : nullptr;
 	Owner->SetActorLocation(SimulatedPosition + (Frame ? Frame->GetActorLocation() : FVector::ZeroVector));
 	FRules::Face(*this);
 	// Debug shapes are not drawn here: there is no renderer to draw them.

@@ -166,7 +166,4 @@ private:
 	// Held weakly: a neighbour destroyed between refreshes reads as gone.
 	TArray<TWeakObjectPtr<UFlockingComponentHighSpeed>> FlockNeighbors;
 	float NeighborRefreshTimer = 0.0f;
-	// The offset actor as last seen, so a destroyed one is not followed.
-	AActor* SeenOffsetActor = nullptr;
-	TWeakObjectPtr<AActor> OffsetActorWeak;
 };

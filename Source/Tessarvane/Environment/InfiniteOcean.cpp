@@ -28,11 +28,9 @@ void AInfiniteOcean::Tick(float DeltaSeconds)
 {
 	Super::Tick(DeltaSeconds);
 
-	if (PlayerCamera && !PlayerCameraWeak.IsValid()) PlayerCamera = nullptr;
 	if (!PlayerCamera)
 	{
 		PlayerCamera = UGameplayStatics::GetPlayerCameraManager(this, 0);
-		PlayerCameraWeak = PlayerCamera;
 		return;
 	}
 

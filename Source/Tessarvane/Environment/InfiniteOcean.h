@@ -1,7 +1,6 @@
 #pragma once
 #include "CoreMinimal.h"
 #include "GameFramework/Actor.h"
-#include "UObject/WeakObjectPtr.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Components/StaticMeshComponent.h"
 #include "InfiniteOcean.generated.h"
@@ -30,11 +29,8 @@ protected:
 	UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced)
 	UStaticMeshComponent* OceanMesh = nullptr;
 
-	// Cached on the first tick.
+	// Cached on the first tick. Reflected, so a destroyed camera manager reads as null
+	// after the frame it went in and is looked up again.
 	UPROPERTY()
 	APlayerCameraManager* PlayerCamera = nullptr;
-
-private:
-	// Guards the cached camera: a destroyed one is looked up again.
-	TWeakObjectPtr<APlayerCameraManager> PlayerCameraWeak;
 };

@@ -81,8 +81,9 @@ void AOcean::SetOceanUpdateEnabled(bool newEnabled) { oceanUpdateEnabled = newEn
 void UWaveCascade::CreateOceanRenderTargets(UTextureRenderTarget2D*& Slot, const FLinearColor& ClearColor)
 {
 	if (Slot) return;
-	const int32 N = ownerOcean ? static_cast<int32>(ownerOcean->GetTextureSize()) : 0;
-	Slot = UKismetRenderingLibrary::CreateRenderTarget2D(ownerOcean, N, N, RTF_RGBA32f, ClearColor, false, true);
+	AOcean* Ocean = ownerOcean.Get();
+	const int32 N = Ocean ? static_cast<int32>(Ocean->GetTextureSize()) : 0;
+	Slot = UKismetRenderingLibrary::CreateRenderTarget2D(Ocean, N, N, RTF_RGBA32f, ClearColor, false, true);
 }
 
 bool UWaveCascade::HasAllRenderTargets() const

@@ -7,6 +7,7 @@
 #include "Materials/MaterialInterface.h"
 #include "Math/Color.h"
 #include "UObject/Object.h"
+#include "UObject/WeakObjectPtr.h"
 #include "Ocean.generated.h"
 
 class AOcean;
@@ -102,7 +103,9 @@ public:
 	UPROPERTY(EditAnywhere, BlueprintReadWrite)
 	UTextureRenderTarget2D* foamTarget = nullptr;
 
-	AOcean* ownerOcean = nullptr;
+	// Weak: the ocean holds its cascades, not they it; a cascade kept past its ocean reads
+	// no owner and does nothing.
+	TWeakObjectPtr<AOcean> ownerOcean;
 	int32 cascadeIndex = 0;
 
 	UPROPERTY(EditAnywhere)

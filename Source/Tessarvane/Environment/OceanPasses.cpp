@@ -40,22 +40,23 @@ std::array<FTextureRenderTargetResource*, 4> SpectrumResources(const UWaveCascad
 void UWaveCascade::EnqueueUpdateSpectrumTexture()
 {
 	if (!initialSpectrumTexture) GenerateInitialSpectrum();
-	if (!ownerOcean || !initialSpectrumTexture || !initialSpectrumWaveData) return;
-	const ERHIFeatureLevel::Type FeatureLevel = OceanFeatureLevel(ownerOcean);
+	const AOcean* Ocean = ownerOcean.Get();
+	if (!Ocean || !initialSpectrumTexture || !initialSpectrumWaveData) return;
+	const ERHIFeatureLevel::Type FeatureLevel = OceanFeatureLevel(Ocean);
 	FTextureResource* Spectrum = initialSpectrumTexture->GetResource();
 	FTextureResource* WaveData = initialSpectrumWaveData->GetResource();
 	const std::array<FTextureRenderTargetResource*, 4> Outputs = SpectrumResources(*this);
 	if (!Spectrum || !WaveData || !Outputs[0] || !Outputs[1] || !Outputs[2] || !Outputs[3]) return;
 
 	FOceanUpdateSpectrumValues Values;
-	Values.Time = ownerOcean->oceanTime;
+	Values.Time = Ocean->oceanTime;
 	Values.LengthScale = lengthScale;
-	Values.Scale = static_cast<double>(ownerOcean->GetTextureSize());
-	Values.DispersionRelationType = static_cast<int32>(ownerOcean->dispersionRelationType);
-	Values.SpectrumGravity = ownerOcean->spectrumGravity;
-	Values.MeanOceanDepth = ownerOcean->meanOceanDepth;
-	Values.SimulationSpeed = ownerOcean->simulationSpeed;
-	Values.Log2N = ownerOcean->scaleAsPowerOf2;
+	Values.Scale = static_cast<double>(Ocean->GetTextureSize());
+	Values.DispersionRelationType = static_cast<int32>(Ocean->dispersionRelationType);
+	Values.SpectrumGravity = Ocean->spectrumGravity;
+	Values.MeanOceanDepth = Ocean->meanOceanDepth;
+	Values.SimulationSpeed = Ocean->simulationSpeed;
+	Values.Log2N = Ocean->scaleAsPowerOf2;
 	ENQUEUE_RENDER_COMMAND(UpdateSpectrumTexture)(
 		[FeatureLevel, Spectrum, WaveData, Outputs, Values](FRHICommandListImmediate& RHICmdList) {
 			FTextureRenderTargetResource* const Targets[4] = {Outputs[0], Outputs[1], Outputs[2], Outputs[3]};
@@ -177,22 +178,23 @@ void ExecuteScaleAndPermuteIFFT(FRHICommandListImmediate& RHICmdList, ERHIFeatur
 
 void UWaveCascade::EnqueueOceanFFTResultPacking()
 {
-	if (!ownerOcean) return;
-	const ERHIFeatureLevel::Type FeatureLevel = OceanFeatureLevel(ownerOcean);
+	const AOcean* Ocean = ownerOcean.Get();
+	if (!Ocean) return;
+	const ERHIFeatureLevel::Type FeatureLevel = OceanFeatureLevel(Ocean);
 	const std::array<FTextureRenderTargetResource*, 4> Inputs = SpectrumResources(*this);
 	FTextureRenderTargetResource* Displacement = TargetResource(finalFFTDisplacement);
 	FTextureRenderTargetResource* Derivatives = TargetResource(finalFFTDerivatives);
 	FTextureRenderTargetResource* Foam = TargetResource(foamTarget);
 	if (!Inputs[0] || !Inputs[1] || !Inputs[2] || !Inputs[3] || !Displacement || !Derivatives || !Foam) return;
 
-	const UWorld* World = ownerOcean->GetWorld();
+	const UWorld* World = Ocean->GetWorld();
 	FOceanPackingValues Values;
-	Values.Log2N = ownerOcean->scaleAsPowerOf2;
-	Values.WaveChop = ownerOcean->waveChop;
-	Values.DeltaTime = static_cast<double>(World ? World->GetDeltaSeconds() : 0.0f) * ownerOcean->simulationSpeed;
-	Values.FoamStrengthMultiplier = ownerOcean->foamStrengthMultiplier;
-	Values.FoamStrengthOffset = ownerOcean->foamStrengthOffset;
-	Values.FoamDecaySpeed = ownerOcean->foamDecaySpeed;
+	Values.Log2N = Ocean->scaleAsPowerOf2;
+	Values.WaveChop = Ocean->waveChop;
+	Values.DeltaTime = static_cast<double>(World ? World->GetDeltaSeconds() : 0.0f) * Ocean->simulationSpeed;
+	Values.FoamStrengthMultiplier = Ocean->foamStrengthMultiplier;
+	Values.FoamStrengthOffset = Ocean->foamStrengthOffset;
+	Values.FoamDecaySpeed = Ocean->foamDecaySpeed;
 	ENQUEUE_RENDER_COMMAND(OceanFFTResultPacking)(
 		[FeatureLevel, Inputs, Displacement, Derivatives, Foam, Values](FRHICommandListImmediate& RHICmdList) {
 			FTextureRenderTargetResource* const Sources[4] = {Inputs[0], Inputs[1], Inputs[2], Inputs[3]};

@@ -163,7 +163,7 @@ double AOcean::EvaluateDirectionalSpreading(double windDirection, double kx, dou
 
 void UWaveCascade::GenerateInitialSpectrum()
 {
-	AOcean* Ocean = ownerOcean;
+	const AOcean* Ocean = ownerOcean.Get();
 	if (!Ocean) return;
 	const int32 N = static_cast<int32>(Ocean->GetTextureSize());
 	UTexture2D* Spectrum = UTexture2D::CreateTransient(N, N, PF_A32B32G32R32F);

@@ -184,6 +184,25 @@ TEST_F(CameraContent, ScriptsRunTheCameraThroughTheMovementModes)
 	EXPECT_EQ(GLiveCameraState, nullptr);
 }
 
+TEST_F(CameraContent, TheScriptsCameraStateLetsGoOfADestroyedOcclusionActor)
+{
+	ASSERT_TRUE(Kit.Start(Level)) << *Kit.GetStartError();
+	Play(0.5);
+	FST_CameraMovementState* State = CameraScripts::FindPawnCameraState(Kit.World());
+	ASSERT_NE(State, nullptr);
+	AActor* Rock = Kit.Spawn<AActor>();
+	ASSERT_NE(Rock, nullptr);
+	TWeakObjectPtr<AActor> WeakRock(Rock);
+	State->CameraOcclusionAllowedActors.Add(Rock);
+	Play(0.1);
+	EXPECT_EQ(State->CameraOcclusionAllowedActors.Last(), Rock);
+
+	Rock->Destroy();
+	Play(0.1);
+	EXPECT_TRUE(WeakRock.IsStale());
+	EXPECT_EQ(State->CameraOcclusionAllowedActors.Last(), nullptr);
+}
+
 TEST_F(CameraContent, ControllerAnswersFromTheTimelineAndThePawnReportsItsBody)
 {
 	ASSERT_TRUE(Kit.Start(Level)) << *Kit.GetStartError();

@@ -66,14 +66,3 @@ TEST(ObjectLifetime, ClassDefaultObjectIsMadeOnceWithItsFlag)
 	EXPECT_EQ(Cdo->GetWorld(), nullptr);
 	EXPECT_EQ(static_cast<UTestObject*>(Cdo)->Value, 7);
 }
-
-TEST(ObjectLifetime, StrongPointerRootsItsObject)
-{
-	UTestObject* O = NewObject<UTestObject>();
-	{
-		TStrongObjectPtr<UTestObject> Strong(O);
-		EXPECT_TRUE(O->IsRooted());
-	}
-	EXPECT_FALSE(O->IsRooted());
-	O->ConditionalBeginDestroy();
-}

@@ -14,7 +14,7 @@ protected:
 	{
 		FRenderTest::SetUp();
 		RequireDevice();
-		Target = MakeFloatTarget(8, 8, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+		Target.Reset(MakeFloatTarget(8, 8, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f)));
 		FlushRenderingCommands();
 	}
 
@@ -22,7 +22,7 @@ protected:
 	void EnqueueWork(int32 Count)
 	{
 		for (int32 i = 0; i < Count; ++i)
-			ENQUEUE_RENDER_COMMAND(Work)([T = FTextureRHIRef(RHIOf(Target))](FRHICommandListImmediate& RHICmdList) {
+			ENQUEUE_RENDER_COMMAND(Work)([T = FTextureRHIRef(RHIOf(Target.Get()))](FRHICommandListImmediate& RHICmdList) {
 				FRDGBuilder GraphBuilder(RHICmdList);
 				auto* Parameters = GraphBuilder.AllocParameters<FTvTestAddInPlaceCS::FParameters>();
 				Parameters->Output = GraphBuilder.CreateUAV(GraphBuilder.RegisterExternalTexture(CreateRenderTarget(T, TEXT("T"))));
@@ -35,10 +35,11 @@ protected:
 
 	void ExpectSum(float Expected)
 	{
-		for (const FLinearColor& C : TvRenderTesting::ReadTexturePixels(Target)) EXPECT_EQ(C.R, Expected);
+		for (const FLinearColor& C : TvRenderTesting::ReadTexturePixels(Target.Get())) EXPECT_EQ(C.R, Expected);
 	}
 
-	UTextureRenderTarget2D* Target = nullptr;
+	// Held across engine frames, whose collections would free it otherwise.
+	TStrongObjectPtr<UTextureRenderTarget2D> Target;
 };
 
 TEST_F(Batching, InlineSubmitsOncePerEngineFrame)

@@ -1,6 +1,7 @@
 #include "Camera/PlayerCameraManager.h"
 #include "Components/StaticMeshComponent.h"
 #include "Environment/InfiniteOcean.h"
+#include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
 #include "Testing/EngineTestKit.h"
 #include "UObject/UnrealType.h"
@@ -111,4 +112,24 @@ TEST(OceanPlane, IsRegisteredWithAShadowlessMeshAsRoot)
 		EXPECT_TRUE(P->HasAllPropertyFlags(CPF_Edit)) << Name;
 		EXPECT_EQ(P->GetSize(), 8) << Name;
 	}
+}
+
+TEST(OceanPlane, ADestroyedCameraManagerIsDroppedAndThePlaneStays)
+{
+	FOceanWorld W;
+	ASSERT_TRUE(W.Kit.IsRunning()) << W.Kit.GetStartError();
+	W.PutCameraAt(FVector(150, -50.1, 300));
+	W.Kit.TickFrames(2);
+	ASSERT_EQ(W.Plane->GetActorLocation(), FVector(200, -100, -40));
+	APlayerController* Controller = W.Kit.PlayerController();
+	TWeakObjectPtr<APlayerCameraManager> Manager(Controller->PlayerCameraManager);
+	Controller->PlayerCameraManager->Destroy();
+	W.Kit.TickFrames(5);
+	EXPECT_TRUE(Manager.IsStale());
+	EXPECT_EQ(Controller->PlayerCameraManager, nullptr);
+	const FProperty* Cached = AInfiniteOcean::StaticClass()->FindPropertyByName("PlayerCamera");
+	ASSERT_NE(Cached, nullptr);
+	EXPECT_EQ(CastField<FObjectProperty>(Cached)->GetObjectPropertyValue(Cached->ContainerPtrToValuePtr<void>(W.Plane)),
+	          nullptr);
+	EXPECT_EQ(W.Plane->GetActorLocation(), FVector(200, -100, -40));
 }

@@ -213,9 +213,10 @@ TEST_F(FrameworkTest, TickablesFollowTheirTickTypeAndWorld)
 	Never.TickType = ETickableTickType::Never;
 	FTestTickable ThisWorld("ThisWorld");
 	ThisWorld.World = Kit.World();
-	UWorld* Elsewhere = NewObject<UWorld>();
+	// Held across the frame, whose collection would free it otherwise.
+	TStrongObjectPtr<UWorld> Elsewhere(NewObject<UWorld>());
 	FTestTickable OtherWorld("OtherWorld");
-	OtherWorld.World = Elsewhere;
+	OtherWorld.World = Elsewhere.Get();
 	Kit.Tick();
 	Elsewhere->ConditionalBeginDestroy();
 	EXPECT_EQ(FFrameworkEventLog::Count("Tickable:Always"), 1);

@@ -5,8 +5,11 @@
 #include "Fonts/SlateFontInfo.h"
 #include "Fonts/TextShaper.h"
 #include "Logging/LogMacros.h"
+#include "UObject/WeakObjectPtr.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -69,26 +72,32 @@ TEST(FontAsset, AMissingFileIsAClearErrorAndTextFallsBackToTheDefaultFont)
 	Gone->ConditionalBeginDestroy();
 }
 
-TEST(FontAsset, AFontDescriptionKeepsItsAssetRootedWhileItHoldsIt)
+TEST(FontAsset, AFontDescriptionKeepsItsAssetWhileItHoldsIt)
 {
 	UFont* Font = UFont::CreateFontAsset(NotoSerif, 0, "fonts-noto-core");
 	ASSERT_NE(Font, nullptr);
-	{
-		FSlateFontInfo Info(Font, 24.0f);
-		FSlateFontInfo Copy = Info;
-		EXPECT_TRUE(Font->IsRooted());
-		EXPECT_EQ(FSlateHeldObject::GetHolderCount(Font), 2);
-	}
+	const TWeakObjectPtr<UFont> Weak(Font);
+	auto Info = std::make_unique<FSlateFontInfo>(Font, 24.0f);
+	FSlateFontInfo Copy = *Info;
+	CollectGarbage();
+	ASSERT_TRUE(Weak.IsValid());
+	// Each description holds it on its own, and none takes over the root set.
+	Info.reset();
+	CollectGarbage();
+	ASSERT_TRUE(Weak.IsValid());
 	EXPECT_FALSE(Font->IsRooted());
 	// One rooted by its owner stays rooted when a description lets go of it.
 	Font->AddToRoot();
-	{
-		FSlateFontInfo Info(Font, 24.0f);
-	}
+	Copy = FSlateFontInfo();
+	CollectGarbage();
+	ASSERT_TRUE(Weak.IsValid());
 	EXPECT_TRUE(Font->IsRooted());
 	Font->RemoveFromRoot();
 	// A destroyed asset reads as no asset.
-	FSlateFontInfo Info(Font, 24.0f);
+	FSlateFontInfo Held(Font, 24.0f);
 	Font->ConditionalBeginDestroy();
-	EXPECT_FALSE(Info.HasValidFont());
+	EXPECT_FALSE(Held.HasValidFont());
+	// Held by nothing, it goes with the next collection.
+	CollectGarbage();
+	EXPECT_TRUE(Weak.IsStale());
 }

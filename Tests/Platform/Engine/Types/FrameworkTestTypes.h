@@ -10,6 +10,7 @@
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "Subsystems/GameInstanceSubsystem.h"
+#include "Tickable.h"
 #include "FrameworkTestTypes.generated.h"
 
 // What happened, in order: "BeginPlay:Name", "Tick:Name", "TickComponent:Owner.Name",
@@ -224,4 +225,17 @@ UCLASS()
 class UTestSubsystemConcrete : public UTestSubsystemAbstract
 {
 	GENERATED_BODY()
+};
+
+// An object that is also ticked once a frame (not its class-default object); logs
+// "TickableObject".
+UCLASS()
+class UTestTickableObject : public UObject, public FTickableGameObject
+{
+	GENERATED_BODY()
+
+public:
+	void Tick(float /*DeltaTime*/) override { FFrameworkEventLog::Add("TickableObject"); }
+	bool IsTickable() const override { return !IsTemplate(); }
+	TStatId GetStatId() const override { RETURN_QUICK_DECLARE_CYCLE_STAT(UTestTickableObject, STATGROUP_Tickables); }
 };

@@ -82,7 +82,6 @@ TEST_F(LogoRenderer, InitMakesAClearedRgba8TargetRoundedUpAndKeepsTheTextureResi
 	EXPECT_EQ(Renderer->GetSourceTexture(), Logo);
 	EXPECT_NE(Logo->GetResource(), nullptr);
 	EXPECT_EQ(Logo->GetForceMipLevelsToBeResidentSeconds(), 300.0f);
-	EXPECT_TRUE(Logo->IsRooted());
 	EXPECT_EQ(Renderer->GetRenderSize().X, 792.0f);
 	EXPECT_EQ(Renderer->GetRenderSize().Y, 604.0f * 0.8f);
 
@@ -94,7 +93,12 @@ TEST_F(LogoRenderer, InitMakesAClearedRgba8TargetRoundedUpAndKeepsTheTextureResi
 	EXPECT_FALSE(Target->bAutoGenerateMips);
 	EXPECT_EQ(Target->ClearColor, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
 	EXPECT_EQ(Target->GetOuter(), GetTransientPackage());
-	EXPECT_TRUE(Target->IsRooted());
+	// The renderer keeps both through a collection.
+	const TWeakObjectPtr<UTexture2D> KeptLogo(Logo);
+	const TWeakObjectPtr<UTextureRenderTarget2D> KeptTarget(Target);
+	CollectGarbage();
+	EXPECT_TRUE(KeptLogo.IsValid());
+	EXPECT_TRUE(KeptTarget.IsValid());
 	ASSERT_NE(Target->GameThread_GetRenderTargetResource(), nullptr);
 	EXPECT_EQ(Target->GameThread_GetRenderTargetResource()->GetSizeXY(), FIntPoint(792, 484));
 
@@ -126,7 +130,11 @@ TEST_F(LogoRenderer, InitWithoutTextureOrSizeLeavesNothingToRender)
 	Empty.EnqueueLogoRender(1.0f);
 	FlushRenderingCommands();
 	EXPECT_EQ(CountEntries(ERenderLogKind::Command, TEXT("TessarvaneLogoRender")), 0);
-	EXPECT_FALSE(Logo->IsRooted());
+	// None of them holds the texture.
+	const TWeakObjectPtr<UTexture2D> Unheld(Logo);
+	CollectGarbage();
+	EXPECT_TRUE(Unheld.IsStale());
+	Logo = nullptr;
 }
 
 TEST_F(LogoRenderer, OnePassDrawsTheDisplayRowsFromTheTextureAndLeavesTheLastRowCleared)
@@ -203,11 +211,14 @@ TEST_F(LogoRenderer, FramesQueuedFromTheGameThreadRunOnTheRenderThread)
 	// Letting go of the renderer while its frames may still be queued is safe: the
 	// resources they use go only after them.
 	Renderer.Reset();
-	EXPECT_FALSE(Target->IsRooted());
 	FlushRenderingCommands();
 	EXPECT_EQ(CountEntries(ERenderLogKind::RasterPass, TEXT("TessarvaneLogoEffect")), 12);
 	const TArray<FLinearColor> Pixels = TvRenderTesting::ReadTexturePixels(Target);
 	ASSERT_EQ(Pixels.Num(), 792 * 484);
 	EXPECT_GT(Pixels[700 + 792 * 100].B, 0.75f);
 	EXPECT_EQ(Pixels[700 + 792 * 483], FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+	// The renderer let go of the target.
+	const TWeakObjectPtr<UTextureRenderTarget2D> Released(Target);
+	CollectGarbage();
+	EXPECT_TRUE(Released.IsStale());
 }
