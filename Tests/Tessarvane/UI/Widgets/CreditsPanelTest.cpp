@@ -74,7 +74,9 @@ TEST(CreditsPanel, TheLinesKeepTheirOrderKindsAndHeadings)
 	EXPECT_EQ(Next, 32);
 	// Every row names someone; the list ends on four centred lines.
 	for (const FCreditsLine& Line : Lines)
-		if (Line.Kind == ECreditsLineKind::RoleRow) EXPECT_TRUE(Line.Second && Line.Second[0]);
+	{
+		if (Line.Kind == ECreditsLineKind::RoleRow) { EXPECT_TRUE(Line.Second && Line.Second[0]); }
+	}
 	for (int32 i = Lines.Num() - 4; i < Lines.Num(); ++i) EXPECT_EQ(Lines[i].Kind, ECreditsLineKind::CenteredLine);
 }
 
@@ -86,9 +88,13 @@ TEST(CreditsPanel, EveryLineFitsTheFrame)
 	for (const FCreditsLine& Line : GetCreditsLines())
 	{
 		if (Line.Kind == ECreditsLineKind::RoleRow)
+		{
 			EXPECT_LE(FSlateFontMeasure::Get().Measure(Line.Second, MakeMenuFont(22)).X, 700.0 - 470.0) << Line.Second;
+		}
 		else if (Line.Kind == ECreditsLineKind::CenteredLine)
+		{
 			EXPECT_LE(FSlateFontMeasure::Get().Measure(Line.First, MakeMenuFont(24)).X, 700.0) << Line.First;
+		}
 	}
 }
 
