@@ -1,6 +1,7 @@
 // Shows the UI gallery in the host's timeline: once a game second, the logo's opacity and
-// the menu's (the logo is drawn at their product), and where the credits are. The show's
-// steps and the credits' states are reported by the gallery itself.
+// the menu's (the logo is drawn at their product), and where the credits are, unless
+// nothing of it changed since the line before. The show's steps and the credits' states
+// are reported by the gallery itself.
 #include "Engine/World.h"
 #include "Host/HostTimeline.h"
 #include "Scripts/UI/UIGalleryScripts.h"
@@ -16,6 +17,7 @@ namespace
 struct FGalleryTrace
 {
 	int64 LastSecond = -1;
+	FString LastText;
 	bool bSeen = false;
 	int32 StepsStarted = 0;
 	int32 StepsFinished = 0;
@@ -57,13 +59,19 @@ void Probe(const FHostFrame& Frame)
 		        Num(View.Credits->GetScrollOffset(), 0) + TEXT(" of ") + Num(Box ? Box->GetScrollOffsetOfEnd() : 0.0f, 0) +
 		        TEXT(", opacity ") + Num(View.Credits->GetRenderOpacity());
 	}
-	if (!Text.IsEmpty()) FHostTimeline::Event(TEXT("ui"), Text);
+	if (Text.IsEmpty() || Text == T.LastText) return;
+	T.LastText = Text;
+	FHostTimeline::Event(TEXT("ui"), Text);
 }
 
 void Summary(TArray<FString>& OutLines)
 {
 	const FGalleryTrace& T = Trace();
-	if (!T.bSeen) return;
+	if (!T.bSeen)
+	{
+		OutLines.Add(TEXT("no menu widgets shown"));
+		return;
+	}
 	OutLines.Add(FString::Printf(TEXT("gallery steps started: %d, finished: %d; credits %s"), T.StepsStarted,
 	                             T.StepsFinished, T.bCreditsClosed ? TEXT("closed") : TEXT("not closed yet")));
 }

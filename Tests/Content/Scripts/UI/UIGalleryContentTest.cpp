@@ -148,10 +148,13 @@ TEST_F(UIGalleryContentTest, TheShowRunsFromTheFlightToTheClosedCreditsInTheTime
 		EXPECT_NE(Found, INDEX_NONE) << Line;
 		if (Found != INDEX_NONE) At = Found + 1;
 	}
-	// The logo's opacity once a game second, from the first frame on.
+	// The logo's opacity once a game second from the first frame on, while anything of it
+	// changes: the fade-in, the fade-out, the credits' roll.
 	int32 LogoLines = 0;
 	for (const FString& Line : Lines)
 		if (Line.StartsWith("logo alpha ")) ++LogoLines;
-	EXPECT_EQ(LogoLines, 26);
+	EXPECT_GE(LogoLines, 10);
+	EXPECT_LT(LogoLines, 26);
+	EXPECT_NE(IndexOf(Lines, "logo alpha 0.00, menu opacity 1.00, logo shown at 0.00"), INDEX_NONE);
 	EXPECT_NE(IndexOf(Lines, "logo alpha 1.00, menu opacity 1.00, logo shown at 1.00"), INDEX_NONE);
 }
