@@ -13,7 +13,9 @@
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "RHI.h"
+#include "RenderPassLog.h"
 #include "RenderTime.h"
+#include "RenderingThread.h"
 #include "Subsystems/Subsystem.h"
 #include "UObject/Class.h"
 #include "UObject/CoreUObjectDelegates.h"
@@ -61,6 +63,7 @@ const FBuiltInOption BuiltInOptions[] = {
 	{"--resolution", "WxH", "size of the game viewport and window in pixels (default 1920x1080)"},
 	{"--quiet", "", "no timeline, only the summary"},
 	{"--log", "", "also write every log line to stderr"},
+	{"--pass-log", "N", "record the render layer's last N commands and passes and print them after the summary"},
 	{"--list-types", "", "list the registered classes, structures and enumerations, then exit"},
 	{"--shipping", "", "accepted for scripts/play, which picks the shipping build with it"},
 	{"--help", "", "this text"},
@@ -135,6 +138,7 @@ private:
 	void PollOnScreenMessages();
 	void TakeScreenshots(TArray<FHostScreenshotRequest>& Screenshots);
 	void PrintSummary(const TArray<TPair<FString, TArray<FString>>>& Extra);
+	void PrintPassLog();
 
 	const FHostSettings& Settings;
 	const FHostOutput& Output;
@@ -161,6 +165,7 @@ private:
 	bool bPaceReported = false;
 	void ReportPace();
 	std::map<int64, std::string> LastKeyedText;
+	TArray<FRenderLogEntry> PassLog;
 	std::set<std::string> ReportedEndless;
 	FDelegateHandle PreLoadHandle, PostLoadHandle, CleanupHandle, RenderPumpHandle;
 };
@@ -265,6 +270,20 @@ void FHostRun::PollOnScreenMessages()
 		}
 		++ScreenMessages;
 		Timeline("screen", M.Text);
+	}
+}
+
+void FHostRun::PrintPassLog()
+{
+	Line(FString::Printf("pass log (the last %d entries)", PassLog.Num()));
+	for (const FRenderLogEntry& E : PassLog)
+	{
+		FString Text = FString::Printf("  %-12s %s", LexToString(E.Kind), *E.Name);
+		if (!E.Command.IsEmpty() && E.Command != E.Name) Text += FString::Printf(" in %s", *E.Command);
+		if (!E.ShaderType.IsEmpty())
+			Text += FString::Printf(" %s %d x %d x %d", *E.ShaderType, E.GroupCount.X, E.GroupCount.Y, E.GroupCount.Z);
+		if (!E.Message.IsEmpty()) Text += FString::Printf(": %s", *E.Message);
+		Line(Text);
 	}
 }
 
@@ -376,7 +395,7 @@ int32 FHostRun::Execute()
 	{
 		if (RHIInit())
 		{
-			Timeline("render", FString::Printf("device %s", *GetRHIAdapterName()));
+			Timeline("render", FString::Printf("device %s%s", *GetRHIAdapterName(), *GetRHIDriverWorkersText()));
 		}
 		else
 		{
@@ -385,6 +404,7 @@ int32 FHostRun::Execute()
 		}
 	}
 
+	if (Code == 0 && Settings.PassLogEntries > 0) FRenderPassLog::Get().SetRecording(true, Settings.PassLogEntries);
 	if (Code == 0)
 	{
 		FTessarvaneContent::Start(Settings.ContentDir);
@@ -443,6 +463,13 @@ int32 FHostRun::Execute()
 					ErrorLine(FString::Printf("tessarvane: no screenshot %s: the run ended before %g seconds", *Shot.Filename,
 					                          Shot.Time));
 		}
+		// The frames' entries, before the shut-down releases the level's textures.
+		if (Settings.PassLogEntries > 0)
+		{
+			FlushRenderingCommands();
+			PassLog = FRenderPassLog::Get().GetEntries();
+			FRenderPassLog::Get().SetRecording(false);
+		}
 
 		if (GEngine && GEngine->GetCurrentWorld())
 		{
@@ -464,6 +491,7 @@ int32 FHostRun::Execute()
 		UnhookEngine();
 		FTessarvaneContent::Stop();
 		if (Code == 0) PrintSummary(Extra);
+		if (Code == 0 && Settings.PassLogEntries > 0) PrintPassLog();
 	}
 	FModuleManager::Get().UnloadModulesAtShutdown();
 
@@ -605,6 +633,16 @@ bool FHostApp::ParseArguments(const TArray<FString>& Args, FHostSettings& OutSet
 				return false;
 			}
 			(Name == "--content" ? S.ContentDir : Name == "--saved" ? S.SavedDir : S.ProjectDir) = FullDir(Value);
+		}
+		else if (Name == "--pass-log")
+		{
+			int64 N = 0;
+			if (!ParseInt64(Value, N) || N < 1 || N > 10000000)
+			{
+				OutError = FString::Printf("--pass-log: expected a number of entries from 1 to 10000000, got \"%s\"", *Value);
+				return false;
+			}
+			S.PassLogEntries = static_cast<int32>(N);
 		}
 		else if (Name == "--screenshot" || Name == "--resolution")
 		{

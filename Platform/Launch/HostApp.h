@@ -19,6 +19,8 @@ struct FHostSettings
 	bool bEchoLog = false;
 	bool bHelp = false;
 	bool bListTypes = false;
+	// --pass-log N: the render layer records its last N entries, printed after the summary.
+	int32 PassLogEntries = 0;
 	// --screenshot, in the order given; --resolution.
 	TArray<FHostScreenshotRequest> Screenshots;
 	FIntPoint Resolution = FIntPoint(1920, 1080);

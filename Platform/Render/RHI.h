@@ -31,6 +31,20 @@ FString GetRHIInitError();
 // The chosen device's name ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty without a device.
 FString GetRHIAdapterName();
 bool IsRHIValidationEnabled();
+
+// Mesa's CPU driver (lavapipe) runs every dispatch on a pool of worker threads whose size it
+// reads from LP_NUM_THREADS when the device starts. A fixed cost per dispatch grows with the
+// pool while the work of one dispatch is small, so the render layer sets the count when the
+// user has not (a user's LP_NUM_THREADS always wins); see TvRHI::ChooseCpuDriverWorkers.
+struct FRHIDriverWorkers
+{
+	int32 Count = 0;               // 0 when the device is not the CPU driver (or there is none)
+	bool bFromEnvironment = false; // the user's LP_NUM_THREADS
+};
+FRHIDriverWorkers GetRHIDriverWorkers();
+// ", 4 driver workers (chosen for 15 cores)" or ", 6 driver workers (LP_NUM_THREADS)" for the
+// CPU driver; empty for other devices. For the host's device line.
+FString GetRHIDriverWorkersText();
 // Messages the validation layers reported as errors since start (tests expect none).
 int32 GetRHIValidationErrorCount();
 
@@ -54,6 +68,9 @@ struct FPhysicalDeviceInfo
 	EDeviceKind Kind = EDeviceKind::Other;
 	bool bHasComputeAndGraphicsQueue = true;
 };
+
+// The CPU driver's worker count the render layer sets for a machine of Cores hardware threads.
+int32 ChooseCpuDriverWorkers(int32 Cores);
 
 // The device the RHI picks from those found, or INDEX_NONE with the reason in OutError.
 // A non-empty Override picks the first device whose name contains it (letter case

@@ -28,6 +28,7 @@ void FRHIComputeCommandList::ClearTexture(FRHITexture* Texture, const FLinearCol
 	const VkImageSubresourceRange Range{VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
 	vkCmdClearColorImage(Context->GetCommandBuffer(), VT->Image, VK_IMAGE_LAYOUT_GENERAL, &Value, 1, &Range);
 	Context->Barrier();
+	if (!FRenderPassLog::IsRecording()) return;
 	FRenderLogEntry Entry = TvRender::MakeEntry(ERenderLogKind::Clear, CurrentPass);
 	Entry.Name = Texture->GetName();
 	Entry.Color = Color;
@@ -62,6 +63,7 @@ void UploadTexture(FRHITexture* Texture, const TArray<uint8>& Data)
 	Region.imageExtent = {static_cast<uint32>(Texture->GetSizeX()), static_cast<uint32>(Texture->GetSizeY()), 1};
 	vkCmdCopyBufferToImage(Context->GetCommandBuffer(), Staging->Buffer, VT->Image, VK_IMAGE_LAYOUT_GENERAL, 1, &Region);
 	Context->Barrier();
+	if (!FRenderPassLog::IsRecording()) return;
 	FRenderLogEntry Entry = MakeEntry(ERenderLogKind::Upload, nullptr);
 	Entry.Name = Texture->GetName();
 	FRenderPassLog::Get().Add(std::move(Entry));

@@ -8,12 +8,12 @@
 
 namespace TvRender
 {
-// The pass being recorded, for the pass log.
+// The pass being recorded, for the pass log. The texts live as long as the pass's graph.
 struct FPassInfo
 {
-	FString Name;
-	FString Graph;
-	FString Scope;
+	const TCHAR* Name = TEXT("");
+	const TCHAR* Graph = TEXT("");
+	const TCHAR* Scope = TEXT("");
 };
 }
 

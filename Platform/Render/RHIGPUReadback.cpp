@@ -12,11 +12,11 @@ FRHIGPUTextureReadback::~FRHIGPUTextureReadback() = default;
 
 void FRHIGPUTextureReadback::EnqueueCopy(FRHICommandList& RHICmdList, FRHITexture* SourceTexture)
 {
-	if (SourceTexture) TvRender::EnqueueReadbackCopy(*this, RHICmdList, SourceTexture, SourceTexture->GetName());
+	if (SourceTexture) TvRender::EnqueueReadbackCopy(*this, RHICmdList, SourceTexture, *SourceTexture->GetName());
 }
 
 void TvRender::EnqueueReadbackCopy(FRHIGPUTextureReadback& R, FRHICommandList& RHICmdList, FRHITexture* SourceTexture,
-                                   const FString& LogName)
+                                   const TCHAR* LogName)
 {
 	if (!SourceTexture) return;
 	auto& Name = R.Name;
@@ -55,6 +55,7 @@ void TvRender::EnqueueReadbackCopy(FRHIGPUTextureReadback& R, FRHICommandList& R
 	R.Format = SourceTexture->GetFormat();
 	R.Size = SourceTexture->GetSizeXY();
 
+	if (!FRenderPassLog::IsRecording()) return;
 	FRenderLogEntry Entry = TvRender::MakeEntry(ERenderLogKind::ReadbackCopy, RHICmdList.GetCurrentPass());
 	if (Entry.Name.IsEmpty()) Entry.Name = LogName;
 	Entry.Textures.Add({TEXT("Source"), TEXT("Copy"), LogName});

@@ -32,7 +32,7 @@ namespace TvRender
 {
 // EnqueueCopy, logged under the name the texture has in its graph.
 void EnqueueReadbackCopy(FRHIGPUTextureReadback& Readback, FRHICommandList& RHICmdList, FRHITexture* SourceTexture,
-                         const FString& LogName);
+                         const TCHAR* LogName);
 }
 
 class FRHIGPUTextureReadback
@@ -58,7 +58,7 @@ public:
 	FIntPoint GetSizeXY() const;
 
 private:
-	friend void TvRender::EnqueueReadbackCopy(FRHIGPUTextureReadback&, FRHICommandList&, FRHITexture*, const FString&);
+	friend void TvRender::EnqueueReadbackCopy(FRHIGPUTextureReadback&, FRHICommandList&, FRHITexture*, const TCHAR*);
 	FName Name;
 	mutable std::mutex Lock_;
 	TRefCountPtr<TvVulkan::FVulkanBuffer> Buffer;

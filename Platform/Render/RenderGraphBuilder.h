@@ -21,18 +21,72 @@
 #include "RenderGraphResources.h"
 #include "ShaderParameterMacros.h"
 
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+namespace TvRender
+{
+// The memory of one graph: its textures, views, passes, parameters, lambdas and names come
+// from here and go all at once when the graph does. A released memory keeps its chunks for
+// the next graph on the thread, so a graph of the same size allocates nothing.
+class FGraphMemory
+{
+public:
+	FGraphMemory() = default;
+	FGraphMemory(const FGraphMemory&) = delete;
+	FGraphMemory& operator=(const FGraphMemory&) = delete;
+	~FGraphMemory();
+
+	void* Allocate(size_t Size, size_t Align);
+	// An object that is destroyed, last made first, when the memory is reset.
+	template <typename T, typename... ArgTypes>
+	T* New(ArgTypes&&... Args)
+	{
+		T* Object = new (Allocate(sizeof(T), alignof(T))) T(std::forward<ArgTypes>(Args)...);
+		if constexpr (!std::is_trivially_destructible_v<T>)
+			Destructors.push_back({Object, [](void* O) { static_cast<T*>(O)->~T(); }});
+		return Object;
+	}
+	// A copy of Text (null: "").
+	const TCHAR* CopyString(const TCHAR* Text);
+	// Destroys what was made and keeps the chunks.
+	void Reset();
+
+	// A memory for a new graph on this thread, and its return.
+	static FGraphMemory* Acquire();
+	static void Release(FGraphMemory* Memory);
+
+private:
+	struct FChunk
+	{
+		std::unique_ptr<std::byte[]> Bytes;
+		size_t Size = 0;
+	};
+	struct FDestructor
+	{
+		void* Object;
+		void (*Destroy)(void*);
+	};
+	std::vector<FChunk> Chunks;
+	size_t ChunkIndex = 0;
+	size_t Used = 0;
+	std::vector<FDestructor> Destructors;
+};
+}
 
 class FRDGPass
 {
 public:
-	const FString& GetName() const { return Info.Name; }
+	const TCHAR* GetName() const { return Info.Name; }
 	bool IsRejected() const { return bRejected; }
 
 private:
 	friend class FRDGBuilder;
+	friend class TvRender::FGraphMemory;
 	struct ILambda
 	{
 		virtual ~ILambda() = default;
@@ -46,10 +100,12 @@ private:
 		LambdaType Lambda;
 	};
 
+	FRDGPass() = default;
 	TvRender::FPassInfo Info;
 	ERDGPassFlags Flags = ERDGPassFlags::None;
-	std::unique_ptr<ILambda> Lambda;
+	ILambda* Lambda = nullptr;
 	bool bRejected = false;
+	FRDGPass* Next = nullptr;
 };
 
 using FRDGPassRef = FRDGPass*;
@@ -82,9 +138,7 @@ public:
 	template <typename ParameterStructType>
 	ParameterStructType* AllocParameters()
 	{
-		auto* Parameters = new ParameterStructType();
-		Allocations.emplace_back(Parameters, [](void* P) { delete static_cast<ParameterStructType*>(P); });
-		return Parameters;
+		return Memory->New<ParameterStructType>();
 	}
 
 	// Adds a pass whose lambda runs at Execute with the command list. The parameters name
@@ -113,22 +167,27 @@ public:
 	void EndEventScope();
 
 private:
+	static constexpr int32 MaxScopeDepth = 16;
+
 	template <typename LambdaType>
-	static std::unique_ptr<FRDGPass::ILambda> MakeLambda(LambdaType&& Lambda)
+	FRDGPass::ILambda* MakeLambda(LambdaType&& Lambda)
 	{
 		using FDecayed = std::decay_t<LambdaType>;
-		return std::make_unique<FRDGPass::TLambda<FDecayed>>(FDecayed(std::forward<LambdaType>(Lambda)));
+		return Memory->New<FRDGPass::TLambda<FDecayed>>(FDecayed(std::forward<LambdaType>(Lambda)));
 	}
 	FRDGPassRef AddPassInternal(FRDGEventName&& Name, const FShaderParametersMetadata* Metadata, const void* Parameters,
-	                            ERDGPassFlags Flags, std::unique_ptr<FRDGPass::ILambda> Lambda);
+	                            ERDGPassFlags Flags, FRDGPass::ILambda* Lambda);
+	// The open scopes joined with "/", outermost first.
+	const TCHAR* JoinScopes();
 
-	FString Name;
-	std::vector<std::unique_ptr<FRDGTexture>> Textures;
-	std::vector<std::unique_ptr<FRDGTextureSRV>> SRVs;
-	std::vector<std::unique_ptr<FRDGTextureUAV>> UAVs;
-	std::vector<std::unique_ptr<FRDGPass>> Passes;
-	std::vector<std::unique_ptr<void, void (*)(void*)>> Allocations;
-	TArray<FString> ScopeStack;
+	TvRender::FGraphMemory* Memory;
+	const TCHAR* Name;
+	FRDGTexture* FirstTexture = nullptr;
+	FRDGPass* FirstPass = nullptr;
+	FRDGPass* LastPass = nullptr;
+	int32 NumPasses = 0;
+	const TCHAR* Scopes[MaxScopeDepth] = {};
+	int32 ScopeDepth = 0;
 	bool bExecuted = false;
 };
 

@@ -7,6 +7,11 @@
 
 #include <cstdarg>
 
+namespace TvRender
+{
+class FGraphMemory;
+}
+
 enum class ERDGPassFlags : uint16
 {
 	None = 0,
@@ -45,34 +50,41 @@ enum class ERDGUnorderedAccessViewFlags : uint8
 	None = 0
 };
 
-// A name for a graph, a pass or an event scope, printf-formatted.
+// A name for a graph, a pass or an event scope, printf-formatted into the name itself (longer
+// names are cut at MaxLength characters), so that naming a pass allocates nothing.
 class FRDGEventName
 {
 public:
-	FRDGEventName() = default;
+	static constexpr int32 MaxLength = 127;
+
+	FRDGEventName() { Text[0] = '\0'; }
 	explicit FRDGEventName(const TCHAR* Format, ...) __attribute__((format(printf, 2, 3)));
-	const TCHAR* GetTCHAR() const { return *Name; }
-	const FString& ToString() const { return Name; }
+	const TCHAR* GetTCHAR() const { return Text; }
+	FString ToString() const { return FString(Text); }
 
 private:
-	FString Name;
+	TCHAR Text[MaxLength + 1];
 };
 
 #define RDG_EVENT_NAME(Format, ...) FRDGEventName(TEXT(Format), ##__VA_ARGS__)
 
-// A texture registered with the graph from outside it, under a debug name.
+// A texture registered with the graph from outside it, under a debug name (names longer than
+// MaxNameLength characters are cut). Made and released every pass, so its memory is recycled.
 class IPooledRenderTarget : public FRHIResource
 {
 public:
-	IPooledRenderTarget(FRHITexture* InTexture, const TCHAR* InName) : Texture(InTexture), Name(InName ? InName : TEXT(""))
-	{
-	}
+	static constexpr int32 MaxNameLength = 95;
+
+	IPooledRenderTarget(FRHITexture* InTexture, const TCHAR* InName);
 	FRHITexture* GetRHI() const { return Texture; }
-	const FString& GetName() const { return Name; }
+	const TCHAR* GetName() const { return Name; }
+
+	static void* operator new(size_t Size);
+	static void operator delete(void* Memory);
 
 private:
 	FTextureRHIRef Texture;
-	FString Name;
+	TCHAR Name[MaxNameLength + 1];
 };
 
 // Wraps an RHI texture for RegisterExternalTexture; null for a null texture.
@@ -89,18 +101,19 @@ struct FRDGTextureDesc
 class FRDGTexture
 {
 private:
-	FString NameStorage;
 	FTextureRHIRef Texture;
 
 public:
-	const TCHAR* const Name; // the debug name it was registered under
+	const TCHAR* const Name; // the debug name it was registered under; lives as long as the graph
 	const FRDGTextureDesc Desc;
 
 	FRHITexture* GetRHI() const { return Texture; }
 
 private:
 	friend class FRDGBuilder;
+	friend class TvRender::FGraphMemory;
 	FRDGTexture(const TCHAR* InName, FRHITexture* InTexture);
+	FRDGTexture* NextInGraph = nullptr;
 };
 
 class FRDGTextureSRV
@@ -110,6 +123,7 @@ public:
 
 private:
 	friend class FRDGBuilder;
+	friend class TvRender::FGraphMemory;
 	explicit FRDGTextureSRV(FRDGTexture* InTexture) : Texture(InTexture) {}
 	FRDGTexture* Texture;
 };
@@ -122,6 +136,7 @@ public:
 
 private:
 	friend class FRDGBuilder;
+	friend class TvRender::FGraphMemory;
 	FRDGTextureUAV(FRDGTexture* InTexture, uint8 InMipLevel) : Texture(InTexture), MipLevel(InMipLevel) {}
 	FRDGTexture* Texture;
 	uint8 MipLevel;

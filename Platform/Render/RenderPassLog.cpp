@@ -1,7 +1,8 @@
 #include "RenderPassLog.h"
 
-#include <deque>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 const TCHAR* LexToString(ERenderLogKind Kind)
 {
@@ -32,10 +33,26 @@ const FRenderLogScalar* FRenderLogEntry::FindScalar(const FString& Member) const
 	return nullptr;
 }
 
+std::atomic<bool> FRenderPassLog::bRecording{false};
+
+// A ring: Entries fills up to Capacity, then Head is the oldest entry and the next to go.
 struct FRenderPassLog::FImpl
 {
 	mutable std::mutex Lock;
-	std::deque<FRenderLogEntry> Entries;
+	std::vector<FRenderLogEntry> Entries;
+	size_t Head = 0;
+	size_t Capacity = DefaultCapacity;
+
+	template <typename FVisit>
+	void ForEach(FVisit&& Visit) const
+	{
+		for (size_t i = 0; i < Entries.size(); ++i) Visit(Entries[(Head + i) % Entries.size()]);
+	}
+	void Reset()
+	{
+		std::vector<FRenderLogEntry>().swap(Entries);
+		Head = 0;
+	}
 };
 
 FRenderPassLog& FRenderPassLog::Get()
@@ -50,12 +67,34 @@ FRenderPassLog::FImpl& FRenderPassLog::Impl() const
 	return *I;
 }
 
-void FRenderPassLog::Add(FRenderLogEntry Entry)
+void FRenderPassLog::SetRecording(bool bRecord, int32 Capacity)
 {
 	FImpl& I = Impl();
 	std::lock_guard<std::mutex> Guard(I.Lock);
-	I.Entries.push_back(std::move(Entry));
-	while (I.Entries.size() > static_cast<size_t>(MaxEntries)) I.Entries.pop_front();
+	I.Reset();
+	I.Capacity = static_cast<size_t>(std::max(Capacity, 1));
+	bRecording.store(bRecord, std::memory_order_relaxed);
+}
+
+int32 FRenderPassLog::GetCapacity() const
+{
+	FImpl& I = Impl();
+	std::lock_guard<std::mutex> Guard(I.Lock);
+	return static_cast<int32>(I.Capacity);
+}
+
+void FRenderPassLog::Add(FRenderLogEntry Entry)
+{
+	if (!IsRecording()) return;
+	FImpl& I = Impl();
+	std::lock_guard<std::mutex> Guard(I.Lock);
+	if (I.Entries.size() < I.Capacity)
+	{
+		I.Entries.push_back(std::move(Entry));
+		return;
+	}
+	I.Entries[I.Head] = std::move(Entry);
+	I.Head = (I.Head + 1) % I.Entries.size();
 }
 
 TArray<FRenderLogEntry> FRenderPassLog::GetEntries() const
@@ -63,7 +102,7 @@ TArray<FRenderLogEntry> FRenderPassLog::GetEntries() const
 	FImpl& I = Impl();
 	std::lock_guard<std::mutex> Guard(I.Lock);
 	TArray<FRenderLogEntry> Out;
-	for (const FRenderLogEntry& E : I.Entries) Out.Add(E);
+	I.ForEach([&Out](const FRenderLogEntry& E) { Out.Add(E); });
 	return Out;
 }
 
@@ -72,8 +111,9 @@ TArray<FRenderLogEntry> FRenderPassLog::GetEntries(ERenderLogKind Kind) const
 	FImpl& I = Impl();
 	std::lock_guard<std::mutex> Guard(I.Lock);
 	TArray<FRenderLogEntry> Out;
-	for (const FRenderLogEntry& E : I.Entries)
+	I.ForEach([&Out, Kind](const FRenderLogEntry& E) {
 		if (E.Kind == Kind) Out.Add(E);
+	});
 	return Out;
 }
 
@@ -88,5 +128,5 @@ void FRenderPassLog::Clear()
 {
 	FImpl& I = Impl();
 	std::lock_guard<std::mutex> Guard(I.Lock);
-	I.Entries.clear();
+	I.Reset();
 }

@@ -1,11 +1,17 @@
 #pragma once
 // A record of what the render layer did, in the order it did it, for tests and the host's
 // diagnostics: render commands as they start, graph passes as they run (or are refused),
-// clears, uploads and read-back copies. Thread-safe. Keeps the most recent MaxEntries.
+// clears, uploads and read-back copies. Thread-safe.
+//
+// It records only while asked to (SetRecording: the render tests, the host's --pass-log), and
+// then into a ring that keeps the most recent entries; the render layer builds no entry while
+// it is off, so a frame costs nothing for it.
 
 #include "CoreMinimal.h"
 #include "Math/Color.h"
 #include "Math/IntPoint.h"
+
+#include <atomic>
 
 enum class ERenderLogKind : uint8
 {
@@ -57,10 +63,16 @@ struct FRenderLogEntry
 class FRenderPassLog
 {
 public:
-	static constexpr int32 MaxEntries = 100000;
+	static constexpr int32 DefaultCapacity = 100000;
 
 	static FRenderPassLog& Get();
 
+	// Starts (keeping at most Capacity entries, at least 1) or stops recording; either clears.
+	void SetRecording(bool bRecord, int32 Capacity = DefaultCapacity);
+	static bool IsRecording() { return bRecording.load(std::memory_order_relaxed); }
+	int32 GetCapacity() const;
+
+	// Ignored while not recording.
 	void Add(FRenderLogEntry Entry);
 	TArray<FRenderLogEntry> GetEntries() const;
 	// Only the entries of one kind, in order.
@@ -72,4 +84,5 @@ private:
 	FRenderPassLog() = default;
 	struct FImpl;
 	FImpl& Impl() const;
+	static std::atomic<bool> bRecording;
 };

@@ -19,7 +19,7 @@ namespace
 {
 struct FQueuedCommand
 {
-	FString Name;
+	const TCHAR* Name = TEXT("");
 	std::unique_ptr<TvRender::IRenderCommand> Command;
 };
 
@@ -60,24 +60,33 @@ FRenderThreadState& State()
 const std::thread::id GGameThreadId = std::this_thread::get_id();
 constexpr std::chrono::microseconds IdleBeforeSubmit{1000};
 thread_local int32 GExecutingDepth = 0;
-thread_local const FString* GCurrentCommand = nullptr;
+thread_local const TCHAR* GCurrentCommand = nullptr;
 
-void RunCommand(FQueuedCommand& Command)
+template <typename FExecute>
+void RunCommandBody(const TCHAR* Name, FExecute&& Execute)
 {
 	const TvRender::FRenderTimeScope Timing;
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
-	const FString* Outer = GCurrentCommand;
-	GCurrentCommand = &Command.Name;
+	const TCHAR* Outer = GCurrentCommand;
+	GCurrentCommand = Name;
 	++GExecutingDepth;
-	FRenderLogEntry Entry;
-	Entry.Kind = ERenderLogKind::Command;
-	Entry.Name = Command.Name;
-	Entry.Command = Command.Name;
-	FRenderPassLog::Get().Add(std::move(Entry));
-	Command.Command->Execute(FRHICommandListImmediate::Get());
+	if (FRenderPassLog::IsRecording())
+	{
+		FRenderLogEntry Entry;
+		Entry.Kind = ERenderLogKind::Command;
+		Entry.Name = Name;
+		Entry.Command = Name;
+		FRenderPassLog::Get().Add(std::move(Entry));
+	}
+	Execute(FRHICommandListImmediate::Get());
 	--GExecutingDepth;
 	GCurrentCommand = Outer;
 	if (GExecutingDepth == 0) TvRender::SubmitOpenBatchIfLarge();
+}
+
+void RunCommand(FQueuedCommand& Command)
+{
+	RunCommandBody(Command.Name, [&Command](FRHICommandListImmediate& RHICmdList) { Command.Command->Execute(RHICmdList); });
 }
 
 // Without a render thread, the engine's frame ends the batch: one submission per frame.
@@ -106,6 +115,7 @@ void RenderThreadMain()
 		Guard.unlock();
 		RunCommand(Command);
 		Command.Command.reset(); // captures are released on the render thread
+		TvRender::SubmitOpenBatchIfGpuIdle();
 		Guard.lock();
 		// A frame's commands arrive one by one; wait a moment for the next before handing
 		// the batch to the GPU, so that a frame makes one submission rather than one per command.
@@ -134,17 +144,21 @@ bool PopQueued(FQueuedCommand& Out)
 
 namespace TvRender
 {
-const FString& GetCurrentRenderCommandName()
-{
-	static const FString None;
-	return GCurrentCommand ? *GCurrentCommand : None;
-}
+const TCHAR* GetCurrentRenderCommandName() { return GCurrentCommand ? GCurrentCommand : TEXT(""); }
 
 void SubmitOpenBatchIfLarge()
 {
 	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
 	TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting();
 	if (Context && Context->GetNumRecordedInBatch() >= MaxOperationsPerBatch) Context->Submit();
+}
+
+void SubmitOpenBatchIfGpuIdle()
+{
+	std::lock_guard<std::recursive_mutex> RenderLock(TvVulkan::GetRenderLock());
+	TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting();
+	if (Context && Context->GetNumRecordedInBatch() >= MinOperationsForEarlySubmit && Context->IsGpuIdle())
+		Context->Submit();
 }
 
 void SubmitOpenBatch()
@@ -161,12 +175,23 @@ void WaitForGpuIdle()
 	if (TvVulkan::FContext* Context = TvVulkan::FContext::GetExisting()) Context->WaitIdle();
 }
 
+bool RunsRenderCommandsAtOnce()
+{
+	return IsInRenderingThread() || State().Mode.load() == ERenderThreadMode::Inline;
+}
+
+void RunRenderCommandNow(const TCHAR* Name, void (*Run)(void* Lambda, FRHICommandListImmediate& RHICmdList), void* Lambda)
+{
+	BindFrameSubmission();
+	RunCommandBody(Name ? Name : TEXT(""), [Run, Lambda](FRHICommandListImmediate& RHICmdList) { Run(Lambda, RHICmdList); });
+}
+
 void EnqueueRenderCommand(const TCHAR* Name, std::unique_ptr<IRenderCommand> Command)
 {
 	FRenderThreadState& S = State();
-	FQueuedCommand Queued{FString(Name), std::move(Command)};
+	FQueuedCommand Queued{Name ? Name : TEXT(""), std::move(Command)};
 	BindFrameSubmission();
-	if (IsInRenderingThread() || S.Mode.load() == ERenderThreadMode::Inline)
+	if (RunsRenderCommandsAtOnce())
 	{
 		RunCommand(Queued);
 		return;

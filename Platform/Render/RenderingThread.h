@@ -18,8 +18,9 @@
 // The GPU work that commands record is submitted in batches, so that a frame's work makes
 // as few submissions as possible: in the inline mode at the end of each engine frame; in the
 // deferred mode at the end of each pump; in the threaded mode when the render thread has run
-// out of commands and none arrives for a moment; in every mode in FlushRenderingCommands and
-// when one batch has grown large. The game thread never waits for the GPU except in
+// out of commands and none arrives for a moment, and also whenever the GPU has finished all it
+// was given while a few operations wait (so that it works while the frame is recorded); in
+// every mode in FlushRenderingCommands and when one batch has grown large. The game thread never waits for the GPU except in
 // FlushRenderingCommands (GPU read-back readiness is asked, never waited for).
 
 #include "CoreMinimal.h"
@@ -81,7 +82,14 @@ private:
 	LambdaType Lambda;
 };
 
+// Name is a string that outlives the command (the macro passes a literal).
 void EnqueueRenderCommand(const TCHAR* Name, std::unique_ptr<IRenderCommand> Command);
+
+// True when a command enqueued now would run at once on the calling thread.
+bool RunsRenderCommandsAtOnce();
+// Runs a command at once, as EnqueueRenderCommand does when RunsRenderCommandsAtOnce.
+void RunRenderCommandNow(const TCHAR* Name, void (*Run)(void* Lambda, FRHICommandListImmediate& RHICmdList),
+                         void* Lambda);
 
 struct FRenderCommandEnqueuer
 {
@@ -91,7 +99,16 @@ struct FRenderCommandEnqueuer
 	void operator()(LambdaType&& Lambda) const
 	{
 		using FDecayed = std::decay_t<LambdaType>;
-		EnqueueRenderCommand(Name, std::make_unique<TRenderCommand<FDecayed>>(FDecayed(std::forward<LambdaType>(Lambda))));
+		FDecayed Command(std::forward<LambdaType>(Lambda));
+		// A command that runs at once needs no place in the queue.
+		if (RunsRenderCommandsAtOnce())
+		{
+			RunRenderCommandNow(
+				Name, [](void* L, FRHICommandListImmediate& RHICmdList) { (*static_cast<FDecayed*>(L))(RHICmdList); },
+				&Command);
+			return;
+		}
+		EnqueueRenderCommand(Name, std::make_unique<TRenderCommand<FDecayed>>(std::move(Command)));
 	}
 };
 }

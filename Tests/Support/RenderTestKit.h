@@ -17,8 +17,8 @@
 
 #include <cstring>
 
-// Starts every test in the inline mode with an empty pass log; afterwards drains the
-// render work, restores the hooks and expects no validation error.
+// Starts every test in the inline mode with an empty pass log that records; afterwards drains
+// the render work, stops the log, restores the hooks and expects no validation error.
 class FRenderTestFixture : public ::testing::Test
 {
 protected:
@@ -26,7 +26,7 @@ protected:
 	{
 		SetRenderThreadMode(ERenderThreadMode::Inline);
 		FlushRenderingCommands();
-		FRenderPassLog::Get().Clear();
+		FRenderPassLog::Get().SetRecording(true);
 		ValidationErrorsBefore = GetRHIValidationErrorCount();
 	}
 
@@ -34,6 +34,7 @@ protected:
 	{
 		SetRenderThreadMode(ERenderThreadMode::Inline);
 		FlushRenderingCommands();
+		FRenderPassLog::Get().SetRecording(false);
 		TvRenderTesting::HoldReadbackReadiness(false);
 		TvRenderTesting::FailNextReadbackLocks(0);
 		TvRenderTesting::SetTransientTextureFailure(nullptr);

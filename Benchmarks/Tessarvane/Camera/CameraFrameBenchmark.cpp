@@ -1,4 +1,6 @@
-// Cost of one third-person camera frame on a populated level, and of one script call by name.
+// Cost of one third-person camera frame on a populated level, and of one script call by name,
+// both set against the same run's direct call of the script body that the call by name runs
+// (its parameter block made once): a frame and a call are reported in units of that call.
 #include "Camera/ACT_TessarvaneCameraManager.h"
 #include "Camera/BPFL_ThirdPersonCameraController.h"
 #include "Camera/CameraContextRules.h"
@@ -8,12 +10,14 @@
 #include "Components/SphereComponent.h"
 #include "Components/SplineComponent.h"
 #include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
 #include "PC_PenguinPlayerControllerParentClass.h"
 #include "Testing/EngineTestKit.h"
 #include "../../../Tests/Tessarvane/Camera/CameraScriptClasses.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -143,8 +147,14 @@ void BM_TickCameraFrame(benchmark::State& BenchState)
 	FST_CameraMovementState CameraState;
 	UBPFL_ThirdPersonCameraController::TickCamera(1.0f / 60.0f, CameraState, Level.Manager);
 	const int64 CallsBefore = Script.Calls;
+	// The penguin walks a small circle, so that no frame asks what the one before asked.
+	APawn* Pawn = Level.Kit->PlayerPawn();
+	const FVector Centre = Pawn->GetActorLocation();
+	int64 Step = 0;
 	for (auto _ : BenchState)
 	{
+		const double Angle = 0.05 * static_cast<double>(++Step);
+		Pawn->SetActorLocation(Centre + FVector(40.0 * std::cos(Angle), 40.0 * std::sin(Angle), 0.0));
 		UBPFL_ThirdPersonCameraController::TickCamera(1.0f / 60.0f, CameraState, Level.Manager);
 		benchmark::DoNotOptimize(CameraState.PivotLocation);
 	}
@@ -170,4 +180,26 @@ void BM_ScriptCallByName(benchmark::State& BenchState)
 	}
 }
 BENCHMARK(BM_ScriptCallByName);
+
+// The body of "IsPrimaryMappingContext" run directly on a block made once: what a call by name
+// costs without finding the controller and the function and without making the block.
+void BM_ScriptBodyDirect(benchmark::State& BenchState)
+{
+	FCameraBenchLevel Level;
+	APlayerController* Controller = Level.Kit ? Level.Kit->PlayerController() : nullptr;
+	UFunction* Function = Controller ? Controller->FindFunction(FName(TEXT("IsPrimaryMappingContext"))) : nullptr;
+	if (!Level.IsReady() || !Function)
+	{
+		BenchState.SkipWithError("the camera level did not start");
+		return;
+	}
+	FParamBlock Block(Function);
+	Block.Param<FString>(0) = TEXT("IMC_SlidingMovementContext");
+	for (auto _ : BenchState)
+	{
+		Controller->ProcessEvent(Function, Block.GetData());
+		benchmark::DoNotOptimize(Block.ReturnValue<bool>());
+	}
+}
+BENCHMARK(BM_ScriptBodyDirect);
 } // namespace

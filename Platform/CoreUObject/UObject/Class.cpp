@@ -4,6 +4,7 @@
 #include "UObject/ReflectionBuilder.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -225,21 +226,58 @@ void UFunction::InvokeWithArgs(UObject* Context, void* const* Args, void* Result
 	NativeFunc(Context, Ptrs, ResultSlot);
 }
 
+// ---- Function look-up by name ----
+
+namespace
+{
+std::atomic<uint64> GFunctionLookupSerial{0};
+void FunctionTablesChanged() { GFunctionLookupSerial.fetch_add(1, std::memory_order_relaxed); }
+}
+
+uint64 GetFunctionLookupSerial() { return GFunctionLookupSerial.load(std::memory_order_relaxed); }
+
+UFunction::~UFunction() { FunctionTablesChanged(); }
+
+UFunction* FScriptFunctionLookup::Find(const UObject* Object, bool& bOutFound)
+{
+	bOutFound = false;
+	const UClass* ObjectClass = Object ? Object->GetClass() : nullptr;
+	if (!ObjectClass) return nullptr;
+	if (ObjectClass == Class && GetFunctionLookupSerial() == Serial) return Function;
+	Class = ObjectClass;
+	Function = ObjectClass->FindFunctionByName(Name);
+	// Read after the look-up: building the class on the way adds its functions, which the
+	// answer already includes.
+	Serial = GetFunctionLookupSerial();
+	bOutFound = true;
+	return Function;
+}
+
 // ---- FParamBlock ----
+
+namespace
+{
+size_t BlockAlignment(const UFunction* Function)
+{
+	return Function->GetMinAlignment() > 0 ? static_cast<size_t>(Function->GetMinAlignment()) : 1;
+}
+}
 
 FParamBlock::FParamBlock(const UFunction* InFunction) : Function(InFunction)
 {
 	const int32 Size = Function->ParmsSize > 0 ? Function->ParmsSize : 1;
-	const int32 Align = Function->GetMinAlignment() > 0 ? Function->GetMinAlignment() : 1;
-	Memory = static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(static_cast<size_t>(Align))));
+	const size_t Align = BlockAlignment(Function);
+	if (Size <= InlineSize && Align <= 16)
+		Memory = Inline;
+	else
+		Memory = static_cast<uint8*>(::operator new(static_cast<size_t>(Size), std::align_val_t(Align)));
 	for (FProperty* P : Function->GetOwnProperties()) P->InitializeValue(Memory + P->GetOffset_ForInternal());
 }
 
 FParamBlock::~FParamBlock()
 {
 	for (FProperty* P : Function->GetOwnProperties()) P->DestroyValue(Memory + P->GetOffset_ForInternal());
-	const int32 Align = Function->GetMinAlignment() > 0 ? Function->GetMinAlignment() : 1;
-	::operator delete(Memory, std::align_val_t(static_cast<size_t>(Align)));
+	if (Memory != Inline) ::operator delete(Memory, std::align_val_t(BlockAlignment(Function)));
 }
 
 void* FParamBlock::GetParam(int32 Index)
@@ -304,7 +342,13 @@ UFunction* UClass::FindFunctionByName(FName InName, bool bIncludeSuper) const
 	return nullptr;
 }
 
-void UClass::AddFunction(UFunction* Function) { Functions.Add(Function->GetFName(), Function); }
+void UClass::AddFunction(UFunction* Function)
+{
+	Functions.Add(Function->GetFName(), Function);
+	FunctionTablesChanged();
+}
+
+UClass::~UClass() { FunctionTablesChanged(); }
 
 const TMap<FName, UFunction*>& UClass::GetOwnFunctions() const
 {

@@ -192,6 +192,8 @@ public:
 	// True when a script gives this function a body, or it has a native one.
 	bool IsImplemented() const { return NativeFunc != nullptr || static_cast<bool>(ScriptBody); }
 
+	~UFunction() override;
+
 	// Runs the function on a block laid out as it declares.
 	void Invoke(UObject* Context, void* Parms) const;
 	// Runs the function with arguments as pointers; a null pointer is an unconnected
@@ -203,8 +205,37 @@ private:
 	const UFunction* ParametersOwner = nullptr;
 };
 
+// Changes whenever a class gains a function or a class or function is destroyed: what a
+// look-up by name found stays right, and alive, while it is unchanged.
+uint64 GetFunctionLookupSerial();
+
+// A script function found by name on the class of the objects it is asked with, kept until
+// the object's class differs or GetFunctionLookupSerial changes. Keeps no object alive. For
+// one thread (keep one per call site: static FScriptFunctionLookup Lookup(TEXT("Name"))).
+class FScriptFunctionLookup
+{
+public:
+	explicit FScriptFunctionLookup(const TCHAR* InName) : Name(InName) {}
+
+	// The function on Object's class (null without one or without an object). bOutFound is
+	// true when it was looked up again, so that what the caller derived from it is stale.
+	UFunction* Find(const UObject* Object, bool& bOutFound);
+	UFunction* Find(const UObject* Object)
+	{
+		bool bFound = false;
+		return Find(Object, bFound);
+	}
+	const FName& GetName() const { return Name; }
+
+private:
+	FName Name;
+	const UClass* Class = nullptr;
+	UFunction* Function = nullptr;
+	uint64 Serial = ~uint64(0);
+};
+
 // A block of parameters for one function: every slot default-constructed (so results
-// start at zero or false), destroyed with the block.
+// start at zero or false), destroyed with the block. Small blocks live inside it.
 class FParamBlock
 {
 public:
@@ -226,8 +257,10 @@ public:
 	T& ReturnValue() { return *static_cast<T*>(GetReturnValue()); }
 
 private:
+	static constexpr int32 InlineSize = 64;
 	const UFunction* Function;
 	uint8* Memory = nullptr;
+	alignas(16) uint8 Inline[InlineSize];
 };
 
 using FClassConstructorFunc = UObject* (*)();
@@ -237,6 +270,7 @@ class UClass : public UStruct
 {
 	DECLARE_TV_INTRINSIC_CLASS(UClass, UStruct)
 public:
+	~UClass() override;
 	// Its functions and its class-default object (which lives as long as the class).
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 

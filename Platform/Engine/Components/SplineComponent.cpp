@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // ---- FHermiteSpline ----
 
@@ -19,6 +20,7 @@ constexpr int32 NearestSamples = 16;
 
 void FHermiteSpline::Build(const TArray<FVector>& InPoints, bool bInClosedLoop)
 {
+	bHasLastNearest = false;
 	Points = InPoints;
 	bClosedLoop = bInClosedLoop;
 	const int32 N = Points.Num();
@@ -225,6 +227,30 @@ double FHermiteSpline::GetKeyAtDistance(double Distance) const
 	return Segment + T;
 }
 
+double FHermiteSpline::SegmentDistanceLowerBound(int32 Segment, const FVector& Location) const
+{
+	// The segment lies inside the hull of its Bezier points P0, P0 + T0/3, P1 - T1/3, P1, so
+	// no point of it is nearer than the box around them (widened for rounding).
+	const int32 Next = (Segment + 1) % Points.Num();
+	const FVector Hull[4] = {Points[Segment], Points[Segment] + Tangents[Segment] / 3.0, Points[Next] - Tangents[Next] / 3.0,
+	                         Points[Next]};
+	double Sum = 0.0;
+	for (int32 Axis = 0; Axis < 3; ++Axis)
+	{
+		double Min = Hull[0][Axis];
+		double Max = Min;
+		for (const FVector& P : Hull)
+		{
+			Min = FMath::Min(Min, P[Axis]);
+			Max = FMath::Max(Max, P[Axis]);
+		}
+		const double Slack = 1e-9 * (FMath::Max(FMath::Abs(Min), FMath::Abs(Max)) + FMath::Abs(Location[Axis]) + 1.0);
+		const double Gap = FMath::Max(FMath::Max(Min - Slack - Location[Axis], Location[Axis] - Max - Slack), 0.0);
+		Sum += Gap * Gap;
+	}
+	return Sum;
+}
+
 double FHermiteSpline::FindNearestKey(const FVector& Location) const
 {
 	const int32 Segments = NumSegments();
@@ -232,24 +258,64 @@ double FHermiteSpline::FindNearestKey(const FVector& Location) const
 	{
 		return 0.0;
 	}
-	double BestKey = 0.0;
-	double BestDistance = (Points[0] - Location).SizeSquared();
+	// A frame asks for the same place more than once (the camera's look-at rules).
+	if (bHasLastNearest && LastNearestLocation == Location)
+	{
+		return LastNearestKey;
+	}
+	// Every segment's samples first. The nearest sample bounds the answer from above, so a
+	// segment whose hull is farther than that cannot hold the nearest point and is not refined;
+	// the answer is the one a refinement of every segment gives. The points alone already
+	// bound it, which spares the samples of far segments.
+	double PointBound = std::numeric_limits<double>::max();
+	for (const FVector& Point : Points)
+	{
+		PointBound = FMath::Min(PointBound, (Point - Location).SizeSquared());
+	}
+	int32 StackSamples[8];
+	TArray<int32> HeapSamples;
+	int32* BestSamples = StackSamples;
+	if (Segments > 8)
+	{
+		HeapSamples.SetNum(Segments);
+		BestSamples = HeapSamples.GetData();
+	}
+	double Bound = PointBound;
 	for (int32 Segment = 0; Segment < Segments; ++Segment)
 	{
-		const auto DistanceAt = [this, Segment, &Location](double T) {
-			return (SegmentLocation(Segment, T) - Location).SizeSquared();
-		};
+		BestSamples[Segment] = -1;
+		if (SegmentDistanceLowerBound(Segment, Location) > PointBound)
+		{
+			continue;
+		}
 		int32 BestSample = 0;
-		double BestSampleDistance = DistanceAt(0.0);
+		double BestSampleDistance = (SegmentLocation(Segment, 0.0) - Location).SizeSquared();
 		for (int32 Sample = 1; Sample <= NearestSamples; ++Sample)
 		{
-			const double D = DistanceAt(static_cast<double>(Sample) / NearestSamples);
+			const double D = (SegmentLocation(Segment, static_cast<double>(Sample) / NearestSamples) - Location).SizeSquared();
 			if (D < BestSampleDistance)
 			{
 				BestSampleDistance = D;
 				BestSample = Sample;
 			}
 		}
+		BestSamples[Segment] = BestSample;
+		Bound = FMath::Min(Bound, BestSampleDistance);
+	}
+
+	double BestKey = 0.0;
+	double BestDistance = (Points[0] - Location).SizeSquared();
+	for (int32 Segment = 0; Segment < Segments; ++Segment)
+	{
+		if (BestSamples[Segment] < 0 || SegmentDistanceLowerBound(Segment, Location) > Bound)
+		{
+			continue;
+		}
+		const auto DistanceAt = [this, Segment, &Location](double T) {
+			return (SegmentLocation(Segment, T) - Location).SizeSquared();
+		};
+		const int32 BestSample = BestSamples[Segment];
+		const double BestSampleDistance = DistanceAt(static_cast<double>(BestSample) / NearestSamples);
 		// Golden-section search around the best sample.
 		double Lo = static_cast<double>(FMath::Max(BestSample - 1, 0)) / NearestSamples;
 		double Hi = static_cast<double>(FMath::Min(BestSample + 1, NearestSamples)) / NearestSamples;
@@ -312,6 +378,9 @@ double FHermiteSpline::FindNearestKey(const FVector& Location) const
 			BestKey = Segment + T;
 		}
 	}
+	bHasLastNearest = true;
+	LastNearestLocation = Location;
+	LastNearestKey = BestKey;
 	return BestKey;
 }
 

@@ -64,7 +64,7 @@ public:
 	// The input key at a distance, clamped to [0, GetLength()].
 	double GetKeyAtDistance(double Distance) const;
 	// The input key of the point of the curve nearest Location (the first of equally near
-	// ones).
+	// ones). Not for concurrent use: it keeps its last answer.
 	double FindNearestKey(const FVector& Location) const;
 
 private:
@@ -74,12 +74,18 @@ private:
 	FVector SegmentSecondDerivative(int32 Segment, double T) const;
 	// Arc length of a segment between two parameters.
 	double SegmentLength(int32 Segment, double T0, double T1) const;
+	// No point of the segment is nearer to Location than the square root of this.
+	double SegmentDistanceLowerBound(int32 Segment, const FVector& Location) const;
 
 	TArray<FVector> Points;
 	TArray<FVector> Tangents;
 	bool bClosedLoop = false;
 	// Distance at each step: index Segment * StepsPerSegment + Step, one more at the end.
 	TArray<double> Distances;
+	// The last nearest-point question and its answer, until the curve is built again.
+	mutable bool bHasLastNearest = false;
+	mutable FVector LastNearestLocation;
+	mutable double LastNearestKey = 0.0;
 };
 
 UCLASS()

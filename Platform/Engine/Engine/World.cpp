@@ -104,6 +104,7 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 	if (!Actor) return nullptr;
 	Actor->SetOwner(SpawnParameters.Owner);
 	Actors.Add(Actor);
+	bFirstPlayerControllerKnown = false;
 
 	// A native actor that set no root gets its first unattached scene component as root.
 	if (!Actor->GetRootComponent())
@@ -145,6 +146,7 @@ bool UWorld::DestroyActor(AActor* Actor, bool /*bNetForce*/, bool /*bShouldModif
 	if (!Actor || Actor->GetWorld() != this) return false;
 	if (Actor->IsActorBeingDestroyed() || Actor->IsGarbage()) return true;
 	Actor->bActorIsBeingDestroyed = true;
+	bFirstPlayerControllerKnown = false;
 	Actor->Destroyed();
 	Actor->RouteEndPlay(EEndPlayReason::Destroyed);
 	Actor->MarkActorAndComponentsAsGarbage();
@@ -167,10 +169,21 @@ AActor* UWorld::FindActorByName(FName Name) const
 
 APlayerController* UWorld::GetFirstPlayerController() const
 {
+	if (bFirstPlayerControllerKnown)
+	{
+		if (!FirstPlayerController) return nullptr;
+		if (IsValid(FirstPlayerController) && !FirstPlayerController->IsActorBeingDestroyed())
+			return FirstPlayerController;
+	}
+	FirstPlayerController = nullptr;
 	for (AActor* A : Actors)
 		if (IsValid(A) && !A->IsActorBeingDestroyed() && A->IsA(APlayerController::StaticClass()))
-			return static_cast<APlayerController*>(A);
-	return nullptr;
+		{
+			FirstPlayerController = static_cast<APlayerController*>(A);
+			break;
+		}
+	bFirstPlayerControllerKnown = true;
+	return FirstPlayerController;
 }
 
 void UWorld::BeginPlay()
@@ -207,7 +220,7 @@ void UWorld::Tick(ELevelTick TickType, float RealDeltaSeconds)
 
 void UWorld::RemoveDestroyedActors()
 {
-	Actors.RemoveAll([](AActor* A) { return !IsValid(A); });
+	if (Actors.RemoveAll([](AActor* A) { return !IsValid(A); }) > 0) bFirstPlayerControllerKnown = false;
 }
 
 void UWorld::TearDown(EEndPlayReason::Type Reason)
@@ -229,5 +242,6 @@ void UWorld::TearDown(EEndPlayReason::Type Reason)
 	for (AActor* A : Snapshot)
 		if (A) A->ConditionalBeginDestroy();
 	Actors.Empty();
+	bFirstPlayerControllerKnown = false;
 	bBegunPlay = false;
 }

@@ -202,6 +202,10 @@ private:
 	void FinishSpawn(AActor* Actor);
 
 	TArray<AActor*> Actors;
+	// The first live player controller in Actors, found again only after Actors or a
+	// controller's state changed: every camera frame asks for it many times.
+	mutable APlayerController* FirstPlayerController = nullptr;
+	mutable bool bFirstPlayerControllerKnown = false;
 	UGameInstance* OwningGameInstance = nullptr;
 	FTimerManager* TimerManager = nullptr;
 	FString MapName;

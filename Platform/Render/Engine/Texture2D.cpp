@@ -16,7 +16,9 @@ void* FByteBulkData::Lock(uint32 LockFlags)
 		return nullptr;
 	}
 	LockStatus = LockFlags;
-	return Data.GetData();
+	// An upload that still holds the bytes keeps the ones it was given.
+	if (LockFlags != LOCK_READ_ONLY && Data.use_count() > 1) Data = std::make_shared<TArray<uint8>>(*Data);
+	return Data->GetData();
 }
 
 const void* FByteBulkData::LockReadOnly() const
@@ -27,10 +29,16 @@ const void* FByteBulkData::LockReadOnly() const
 		return nullptr;
 	}
 	LockStatus = LOCK_READ_ONLY;
-	return Data.GetData();
+	return Data->GetData();
 }
 
 void FByteBulkData::Unlock() const { LockStatus = 0; }
+
+void FByteBulkData::SetSize(int64 Bytes)
+{
+	if (Data.use_count() > 1) Data = std::make_shared<TArray<uint8>>();
+	Data->SetNumZeroed(static_cast<int32>(Bytes));
+}
 
 UTexture2D::~UTexture2D() { delete PlatformData; }
 
@@ -99,8 +107,8 @@ void UTexture2D::UpdateResource()
 		SetResource(Resource);
 	}
 	FTextureRHIRef Target = Resource->TextureRHI;
-	ENQUEUE_RENDER_COMMAND(UpdateTextureResource)([Target, Data = Mip.BulkData.GetData()](FRHICommandListImmediate&) {
-		TvRender::UploadTexture(Target, Data);
+	ENQUEUE_RENDER_COMMAND(UpdateTextureResource)([Target, Data = Mip.BulkData.Share()](FRHICommandListImmediate&) {
+		TvRender::UploadTexture(Target, *Data);
 	});
 }
 

@@ -12,6 +12,9 @@
 #include "CoreMinimal.h"
 #include "Engine/Texture.h"
 #include "PixelFormat.h"
+
+#include <memory>
+
 #include "Texture2D.generated.h"
 
 enum EBulkDataLockFlags : uint32
@@ -20,23 +23,29 @@ enum EBulkDataLockFlags : uint32
 	LOCK_READ_WRITE = 2,
 };
 
-// Texel bytes of one mip, locked while the game reads or writes them.
+// Texel bytes of one mip, locked while the game reads or writes them. An upload shares the
+// bytes instead of copying them; a later lock for writing copies them first if the upload
+// still holds them.
 class FByteBulkData
 {
 public:
+	FByteBulkData() : Data(std::make_shared<TArray<uint8>>()) {}
+
 	// The bytes, or null (with an error logged) when already locked.
 	void* Lock(uint32 LockFlags);
 	const void* LockReadOnly() const;
 	void Unlock() const;
 	bool IsLocked() const { return LockStatus != 0; }
-	int64 GetBulkDataSize() const { return Data.Num(); }
+	int64 GetBulkDataSize() const { return Data->Num(); }
 
 	// The bytes without locking, for the render layer's upload.
-	const TArray<uint8>& GetData() const { return Data; }
-	void SetSize(int64 Bytes) { Data.SetNumZeroed(static_cast<int32>(Bytes)); }
+	const TArray<uint8>& GetData() const { return *Data; }
+	// The bytes as they are now, kept unchanged for as long as the holder keeps them.
+	std::shared_ptr<const TArray<uint8>> Share() const { return Data; }
+	void SetSize(int64 Bytes);
 
 private:
-	TArray<uint8> Data;
+	std::shared_ptr<TArray<uint8>> Data;
 	mutable uint32 LockStatus = 0;
 };
 

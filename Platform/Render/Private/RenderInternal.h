@@ -11,7 +11,7 @@
 namespace TvRender
 {
 // The render command running on this thread; empty outside one.
-const FString& GetCurrentRenderCommandName();
+const TCHAR* GetCurrentRenderCommandName();
 
 enum class EBoundView : uint8
 {
@@ -54,6 +54,11 @@ void SubmitOpenBatch();
 // top-level command, which bounds what one batch holds.
 inline constexpr int32 MaxOperationsPerBatch = 2048;
 void SubmitOpenBatchIfLarge();
+// While a render thread still has commands to run: hands the open batch to the GPU when the
+// GPU has nothing left to do and the batch holds at least this many operations, so that the
+// GPU works while the rest of the frame is recorded.
+inline constexpr int32 MinOperationsForEarlySubmit = 8;
+void SubmitOpenBatchIfGpuIdle();
 // Waits for all GPU work, if the device was ever started.
 void WaitForGpuIdle();
 }

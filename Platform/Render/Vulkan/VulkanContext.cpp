@@ -56,14 +56,15 @@ VkCommandBuffer FContext::GetCommandBuffer()
 		vkWaitForFences(Device.Device, 1, &InFlight.front()->Fence->Fence, VK_TRUE, UINT64_MAX);
 		ReclaimCompleted();
 	}
-	auto Batch = std::make_unique<FBatch>();
-	if (!FreeCommandBuffers.empty())
+	std::unique_ptr<FBatch> Batch;
+	if (!FreeBatches.empty())
 	{
-		Batch->Cmd = FreeCommandBuffers.back();
-		FreeCommandBuffers.pop_back();
+		Batch = std::move(FreeBatches.back());
+		FreeBatches.pop_back();
 	}
 	else
 	{
+		Batch = std::make_unique<FBatch>();
 		auto Alloc = TvVulkan::Make<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
 		Alloc.commandPool = CommandPool;
 		Alloc.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
@@ -74,7 +75,8 @@ VkCommandBuffer FContext::GetCommandBuffer()
 	auto Begin = TvVulkan::Make<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
 	Begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
 	vkBeginCommandBuffer(Batch->Cmd, &Begin);
-	Batch->Fence = std::make_shared<FVulkanFence>();
+	if (!Batch->Fence) Batch->Fence = std::make_shared<FVulkanFence>();
+	Batch->NumRecorded = 0;
 	Current = std::move(Batch);
 	return Current->Cmd;
 }
@@ -131,61 +133,19 @@ bool FContext::AllocateUniform(const void* Data, uint32 Size, FUniformSlice& Out
 	return true;
 }
 
-VkDescriptorPool FContext::NewPool()
-{
-	if (!FreePools.empty())
-	{
-		VkDescriptorPool Pool = FreePools.back();
-		FreePools.pop_back();
-		return Pool;
-	}
-	const VkDescriptorPoolSize Sizes[] = {
-		{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 256},
-		{VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE, 1024},
-		{VK_DESCRIPTOR_TYPE_STORAGE_IMAGE, 1024},
-		{VK_DESCRIPTOR_TYPE_SAMPLER, 256},
-	};
-	auto Info = TvVulkan::Make<VkDescriptorPoolCreateInfo>(VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO);
-	Info.maxSets = 256;
-	Info.poolSizeCount = 4;
-	Info.pPoolSizes = Sizes;
-	VkDescriptorPool Pool = VK_NULL_HANDLE;
-	Check(vkCreateDescriptorPool(Device.Device, &Info, nullptr, &Pool), "vkCreateDescriptorPool");
-	return Pool;
-}
-
-VkDescriptorSet FContext::AllocateDescriptorSet(VkDescriptorSetLayout Layout)
-{
-	if (!GetCommandBuffer()) return VK_NULL_HANDLE;
-	for (int Attempt = 0; Attempt < 2; ++Attempt)
-	{
-		if (Current->Pools.empty() || Attempt == 1)
-		{
-			VkDescriptorPool Pool = NewPool();
-			if (!Pool) return VK_NULL_HANDLE;
-			Current->Pools.push_back(Pool);
-		}
-		auto Alloc = TvVulkan::Make<VkDescriptorSetAllocateInfo>(VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO);
-		Alloc.descriptorPool = Current->Pools.back();
-		Alloc.descriptorSetCount = 1;
-		Alloc.pSetLayouts = &Layout;
-		VkDescriptorSet Set = VK_NULL_HANDLE;
-		const VkResult R = vkAllocateDescriptorSets(Device.Device, &Alloc, &Set);
-		if (R == VK_SUCCESS) return Set;
-		if (R != VK_ERROR_OUT_OF_POOL_MEMORY && R != VK_ERROR_FRAGMENTED_POOL)
-		{
-			Check(R, "vkAllocateDescriptorSets");
-			return VK_NULL_HANDLE;
-		}
-	}
-	return VK_NULL_HANDLE;
-}
-
 FVulkanBuffer* FContext::AllocateStaging(VkDeviceSize Size)
 {
 	if (!GetCommandBuffer()) return nullptr;
+	// A kept buffer of the size (uploads of one texture size come again and again), else a new one.
+	for (size_t i = 0; i < FreeStaging.size(); ++i)
+		if (FreeStaging[i]->Size == Size)
+		{
+			Current->Staging.push_back(std::move(FreeStaging[i]));
+			FreeStaging.erase(FreeStaging.begin() + static_cast<std::ptrdiff_t>(i));
+			return Current->Staging.back().GetReference();
+		}
 	FVulkanBuffer* Buffer = FVulkanBuffer::Create(Size, VK_BUFFER_USAGE_TRANSFER_SRC_BIT, false);
-	Keep(Buffer);
+	if (Buffer) Current->Staging.emplace_back(Buffer);
 	return Buffer;
 }
 
@@ -235,6 +195,7 @@ void FContext::Submit()
 		// Nothing ran: release what the batch held right away.
 		vkDeviceWaitIdle(Device.Device);
 		Recycle(Batch.get());
+		FreeBatches.push_back(std::move(Batch));
 		return;
 	}
 	Batch->Fence->MarkSubmitted();
@@ -250,28 +211,43 @@ void FContext::WaitIdle()
 	ReclaimCompleted();
 }
 
+bool FContext::IsGpuIdle()
+{
+	ReclaimCompleted();
+	return InFlight.empty();
+}
+
 void FContext::ReclaimCompleted()
 {
 	size_t Done = 0;
 	while (Done < InFlight.size() && InFlight[Done]->Fence->IsComplete()) ++Done;
-	for (size_t i = 0; i < Done; ++i) Recycle(InFlight[i].get());
+	for (size_t i = 0; i < Done; ++i)
+	{
+		Recycle(InFlight[i].get());
+		FreeBatches.push_back(std::move(InFlight[i]));
+	}
 	InFlight.erase(InFlight.begin(), InFlight.begin() + static_cast<std::ptrdiff_t>(Done));
 }
 
 void FContext::Recycle(FBatch* Batch)
 {
 	vkResetCommandBuffer(Batch->Cmd, 0);
-	FreeCommandBuffers.push_back(Batch->Cmd);
-	for (VkDescriptorPool Pool : Batch->Pools)
-	{
-		vkResetDescriptorPool(Device.Device, Pool, 0);
-		FreePools.push_back(Pool);
-	}
 	for (FUniformChunk* Chunk : Batch->Chunks) FreeChunks.push_back(Chunk);
+	VkDeviceSize Kept = 0;
+	for (const TRefCountPtr<FVulkanBuffer>& B : FreeStaging) Kept += B->Size;
+	for (TRefCountPtr<FVulkanBuffer>& B : Batch->Staging)
+		if (Kept + B->Size <= MaxKeptStagingBytes)
+		{
+			Kept += B->Size;
+			FreeStaging.push_back(std::move(B));
+		}
 	for (auto& Destroy : Batch->Destroys) Destroy(Device.Device);
 	Batch->Refs.clear();
-	Batch->Pools.clear();
+	Batch->Staging.clear();
 	Batch->Chunks.clear();
 	Batch->Destroys.clear();
+	// A fence that a read-back still holds stays with it; the next batch gets a new one.
+	if (Batch->Fence && Batch->Fence.use_count() == 1) Batch->Fence->ResetForReuse();
+	else Batch->Fence.reset();
 }
 }

@@ -19,6 +19,9 @@ namespace TvVulkan
 {
 std::recursive_mutex& GetRenderLock();
 
+// Drops the descriptor sets kept for dispatches that bound the view (its texture is going).
+void ForgetDescriptorSetsOfView(VkImageView View);
+
 struct FUniformSlice
 {
 	VkBuffer Buffer = VK_NULL_HANDLE;
@@ -50,8 +53,8 @@ public:
 	void DeferDestroy(std::function<void(VkDevice)> Destroy);
 	// Copies Data into memory the open batch's shaders can read as a uniform buffer.
 	bool AllocateUniform(const void* Data, uint32 Size, FUniformSlice& Out);
-	VkDescriptorSet AllocateDescriptorSet(VkDescriptorSetLayout Layout);
-	// A host-visible buffer for an upload, released with the open batch.
+	// A host-visible buffer of at least Size bytes for an upload, given back when the open batch
+	// has finished and kept for later uploads (up to MaxKeptStagingBytes).
 	FVulkanBuffer* AllocateStaging(VkDeviceSize Size);
 
 	// Moves a texture into the general layout before its first use.
@@ -65,6 +68,8 @@ public:
 	void WaitIdle();
 	// Recycles the batches the GPU has finished.
 	void ReclaimCompleted();
+	// True when every submitted batch has finished (recycling them).
+	bool IsGpuIdle();
 
 private:
 	struct FUniformChunk
@@ -72,28 +77,30 @@ private:
 		TRefCountPtr<FVulkanBuffer> Buffer;
 		VkDeviceSize Used = 0;
 	};
+	// Finished batches are kept with their command buffer, fence and lists for the next, so
+	// that a frame's batches allocate nothing.
 	struct FBatch
 	{
 		VkCommandBuffer Cmd = VK_NULL_HANDLE;
 		std::shared_ptr<FVulkanFence> Fence;
 		std::vector<TRefCountPtr<FRHIResource>> Refs;
-		std::vector<VkDescriptorPool> Pools;
 		std::vector<FUniformChunk*> Chunks;
+		std::vector<TRefCountPtr<FVulkanBuffer>> Staging;
 		std::vector<std::function<void(VkDevice)>> Destroys;
 		int32 NumRecorded = 0;
 	};
+	static constexpr VkDeviceSize MaxKeptStagingBytes = 16 * 1024 * 1024;
 
 	explicit FContext(FDevice& InDevice);
 	void Recycle(FBatch* Batch);
-	VkDescriptorPool NewPool();
 
 	FDevice& Device;
 	VkCommandPool CommandPool = VK_NULL_HANDLE;
 	std::unique_ptr<FBatch> Current;
 	std::vector<std::unique_ptr<FBatch>> InFlight;
-	std::vector<VkCommandBuffer> FreeCommandBuffers;
-	std::vector<VkDescriptorPool> FreePools;
+	std::vector<std::unique_ptr<FBatch>> FreeBatches;
 	std::vector<FUniformChunk*> FreeChunks;
+	std::vector<TRefCountPtr<FVulkanBuffer>> FreeStaging;
 	std::atomic<int64> NumSubmissions{0};
 };
 }

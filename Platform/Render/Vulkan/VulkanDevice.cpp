@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 DEFINE_LOG_CATEGORY(LogRHI);
@@ -28,6 +29,7 @@ struct FState
 {
 	std::mutex Lock;
 	bool bTried = false;
+	FRHIDriverWorkers Workers; // what LP_NUM_THREADS held when the device started
 	FDevice* Device = nullptr; // kept until exit: GPU resources may be released by statics
 	FString Error;
 	FString AdapterName;
@@ -144,6 +146,23 @@ int32 FindQueueFamily(VkPhysicalDevice Physical)
 	for (uint32 i = 0; i < Count; ++i)
 		if ((Families[i].queueFlags & Needed) == Needed && Families[i].queueCount > 0) return static_cast<int32>(i);
 	return INDEX_NONE;
+}
+
+// The CPU driver reads its worker count once, when the instance finds it: set it before then,
+// unless the user did. Other drivers ignore the variable.
+FRHIDriverWorkers SetCpuDriverWorkers()
+{
+	FRHIDriverWorkers Workers;
+	if (const char* User = std::getenv("LP_NUM_THREADS"))
+	{
+		Workers.Count = std::atoi(User);
+		Workers.bFromEnvironment = true;
+		return Workers;
+	}
+	const int32 Cores = static_cast<int32>(std::thread::hardware_concurrency());
+	Workers.Count = TvRHI::ChooseCpuDriverWorkers(Cores > 0 ? Cores : 1);
+	setenv("LP_NUM_THREADS", std::to_string(Workers.Count).c_str(), 0);
+	return Workers;
 }
 
 // Creates the instance and device; on failure fills OutError and cleans up what it made.
@@ -264,7 +283,9 @@ FDevice* Start(const FRHIInitOptions& Options)
 	std::lock_guard<std::mutex> Guard(S.Lock);
 	if (S.bTried) return S.Device;
 	S.bTried = true;
+	S.Workers = SetCpuDriverWorkers();
 	S.Device = CreateDevice(Options, S.Error, S.AdapterName);
+	if (!S.Device || S.Device->Properties.deviceType != VK_PHYSICAL_DEVICE_TYPE_CPU) S.Workers = FRHIDriverWorkers();
 	if (S.Device)
 		UE_LOG(LogRHI, Log, TEXT("Vulkan device: %s%s"), *S.AdapterName,
 		       S.Device->bValidation ? " (validation layers on)" : "");
@@ -376,8 +397,36 @@ bool IsRHIValidationEnabled()
 
 int32 GetRHIValidationErrorCount() { return TvVulkan::State().ValidationErrors.load(); }
 
+FRHIDriverWorkers GetRHIDriverWorkers()
+{
+	TvVulkan::FState& S = TvVulkan::State();
+	std::lock_guard<std::mutex> Guard(S.Lock);
+	return S.Workers;
+}
+
+FString GetRHIDriverWorkersText()
+{
+	const FRHIDriverWorkers Workers = GetRHIDriverWorkers();
+	if (Workers.Count <= 0 && !Workers.bFromEnvironment) return FString();
+	if (Workers.bFromEnvironment)
+		return FString::Printf(TEXT(", %d driver workers (LP_NUM_THREADS)"), Workers.Count);
+	return FString::Printf(TEXT(", %d driver workers (chosen for %u cores)"), Workers.Count,
+	                       std::thread::hardware_concurrency());
+}
+
 namespace TvRHI
 {
+int32 ChooseCpuDriverWorkers(int32 Cores)
+{
+	// From the ocean frames of the shipped seas with 1, 2, 4, 8 and 15 workers on 15 cores
+	// (BM_OceanFrameWorkers): the default level's 64 x 64 sea, whose dispatches are too small
+	// to share, costs the same with 1 to 4 workers, 45 % more with 8 and 2.5 times as much with
+	// 15; the 256 x 256 sea is quickest with 8 and 20 % slower with 4. Four keeps the default
+	// run at its best and the full-size sea near its own.
+	constexpr int32 Workers = 4;
+	return Cores < 1 ? 1 : (Cores < Workers ? Cores : Workers);
+}
+
 int32 ChoosePhysicalDevice(const TArray<FPhysicalDeviceInfo>& Devices, const FString& Override, FString& OutError)
 {
 	FString Found;

@@ -1,6 +1,7 @@
 #include "Vulkan/VulkanResources.h"
 
 #include "RenderLogs.h"
+#include "Vulkan/VulkanContext.h"
 
 #include <mutex>
 #include <vector>
@@ -101,7 +102,11 @@ FVulkanTexture::~FVulkanTexture()
 {
 	FDevice* D = GetDevice();
 	if (!D) return;
-	if (View) vkDestroyImageView(D->Device, View, nullptr);
+	if (View)
+	{
+		ForgetDescriptorSetsOfView(View);
+		vkDestroyImageView(D->Device, View, nullptr);
+	}
 	if (Image) vkDestroyImage(D->Device, Image, nullptr);
 	if (Memory) vkFreeMemory(D->Device, Memory, nullptr);
 }
@@ -179,6 +184,14 @@ FVulkanFence::~FVulkanFence()
 {
 	FDevice* D = GetDevice();
 	if (D && Fence) vkDestroyFence(D->Device, Fence, nullptr);
+}
+
+void FVulkanFence::ResetForReuse()
+{
+	FDevice* D = GetDevice();
+	if (D && Fence) vkResetFences(D->Device, 1, &Fence);
+	bSubmitted.store(false, std::memory_order_relaxed);
+	bComplete.store(false, std::memory_order_relaxed);
 }
 
 bool FVulkanFence::IsComplete() const

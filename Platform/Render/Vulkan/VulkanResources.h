@@ -62,6 +62,8 @@ public:
 	// True once the batch was submitted and the GPU has finished it. Any thread.
 	bool IsComplete() const;
 	void MarkSubmitted() { bSubmitted.store(true, std::memory_order_release); }
+	// Unsignals a finished fence for another batch; only its owner may, once nobody else holds it.
+	void ResetForReuse();
 	bool IsSubmitted() const { return bSubmitted.load(std::memory_order_acquire); }
 
 	VkFence Fence = VK_NULL_HANDLE;

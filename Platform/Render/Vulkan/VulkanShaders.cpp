@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace TvVulkan
@@ -37,9 +38,20 @@ struct FBinding
 	const TvSpirv::FResource* Block = nullptr; // the constant block's layout, for packing
 };
 
+// One constant of the parameter structure, copied into the packed block.
+struct FConstantCopy
+{
+	uint32 BlockOffset = 0;
+	uint32 StructOffset = 0;
+	uint32 Bytes = 0;
+};
+
 struct FPipeline
 {
 	std::shared_ptr<const FShaderCompileOutput> Compiled;
+	// The constant block as the compiled code lays it out: its size and where each member goes.
+	uint32 UniformSize = 0;
+	std::vector<FConstantCopy> Constants;
 	VkDescriptorSetLayout SetLayout = VK_NULL_HANDLE;
 	VkPipelineLayout Layout = VK_NULL_HANDLE;
 	VkPipeline Pipeline = VK_NULL_HANDLE;
@@ -81,7 +93,22 @@ bool MakeLayout(FDevice& D, const FShaderType& Type, FPipeline& P, VkShaderStage
 		B.Block = &R;
 		switch (R.Kind)
 		{
-		case TvSpirv::EResourceKind::UniformBlock: B.Type = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER; break;
+		case TvSpirv::EResourceKind::UniformBlock:
+		{
+			// Dynamic, so that one descriptor set serves every dispatch whatever its constants.
+			B.Type = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC;
+			// Packed member by member by name (the compiler checked that each is a constant
+			// of the structure of the same type).
+			uint32 BlockSize = 16;
+			for (const TvSpirv::FBlockMember& BM : R.Members)
+			{
+				BlockSize = std::max(BlockSize, BM.Offset + 4 * BM.NumComponents);
+				if (const FShaderParameterMember* Member = Metadata->FindMember(BM.Name))
+					P.Constants.push_back({BM.Offset, Member->Offset, 4 * std::min(BM.NumComponents, Member->NumComponents)});
+			}
+			P.UniformSize = (BlockSize + 15) / 16 * 16;
+			break;
+		}
 		case TvSpirv::EResourceKind::SampledImage:
 			B.Type = VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE;
 			B.Member = Metadata->FindByRegister('t', static_cast<int32>(R.Binding - TvShaderBindings::SRVBase));
@@ -311,43 +338,187 @@ uint32 SpirvFormatOf(VkFormat Format)
 
 FVulkanTexture* AsVulkan(FRHITexture* Texture) { return static_cast<FVulkanTexture*>(Texture); }
 
-// Fills and binds the descriptor set of a pipeline from a parameter structure instance.
-bool BindParameters(FDevice& D, FContext& Context, const FPipeline& P, const FShaderParametersMetadata& Metadata,
-                    const void* Parameters, VkPipelineBindPoint BindPoint, FString& OutError)
+// Descriptor sets made once for each combination of pipeline and bound views, kept across
+// frames: a frame binds the same textures every time, so it makes and writes no set.
+// A texture that goes takes its sets with it (ForgetDescriptorSetsOfView).
+class FDescriptorSetCache
 {
+public:
+	// Every binding a pipeline may have, and the constant block's second handle.
+	static constexpr int32 MaxKeyHandles =
+		TvShaderBindings::MaxSRVs + TvShaderBindings::MaxUAVs + TvShaderBindings::MaxSamplers + 2;
+
+	struct FKey
+	{
+		VkDescriptorSetLayout Layout = VK_NULL_HANDLE;
+		int32 NumHandles = 0;
+		uint64 Handles[MaxKeyHandles] = {};
+
+		bool operator==(const FKey& Other) const
+		{
+			return Layout == Other.Layout && NumHandles == Other.NumHandles &&
+			       std::memcmp(Handles, Other.Handles, sizeof(uint64) * static_cast<size_t>(NumHandles)) == 0;
+		}
+	};
+	struct FKeyHash
+	{
+		size_t operator()(const FKey& Key) const
+		{
+			uint64 H = 1469598103934665603ull ^ reinterpret_cast<uint64>(Key.Layout);
+			for (int32 i = 0; i < Key.NumHandles; ++i) H = (H ^ Key.Handles[i]) * 1099511628211ull;
+			return static_cast<size_t>(H);
+		}
+	};
+
+	static FDescriptorSetCache& Get()
+	{
+		static FDescriptorSetCache* Cache = new FDescriptorSetCache; // lives until exit, as the device does
+		return *Cache;
+	}
+
+	// The set for the key, written with Writes when it is made; null when the device refuses one.
+	VkDescriptorSet FindOrMake(FDevice& D, const FKey& Key, VkWriteDescriptorSet* Writes, uint32 NumWrites)
+	{
+		auto It = Sets.find(Key);
+		if (It != Sets.end()) return It->second.Set;
+		VkDescriptorPool Pool = VK_NULL_HANDLE;
+		VkDescriptorSet Set = Allocate(D, Key.Layout, Pool);
+		if (!Set) return VK_NULL_HANDLE;
+		for (uint32 i = 0; i < NumWrites; ++i) Writes[i].dstSet = Set;
+		vkUpdateDescriptorSets(D.Device, NumWrites, Writes, 0, nullptr);
+		Sets.emplace(Key, FEntry{Set, Pool});
+		return Set;
+	}
+
+	// Every set that binds the view is freed: the texture is gone, so no batch uses them.
+	void Forget(VkDevice Device, VkImageView View)
+	{
+		const uint64 Handle = reinterpret_cast<uint64>(View);
+		for (auto It = Sets.begin(); It != Sets.end();)
+		{
+			const FKey& Key = It->first;
+			bool bUses = false;
+			for (int32 i = 0; i < Key.NumHandles && !bUses; ++i) bUses = Key.Handles[i] == Handle;
+			if (!bUses)
+			{
+				++It;
+				continue;
+			}
+			vkFreeDescriptorSets(Device, It->second.Pool, 1, &It->second.Set);
+			It = Sets.erase(It);
+		}
+	}
+
+private:
+	struct FEntry
+	{
+		VkDescriptorSet Set;
+		VkDescriptorPool Pool;
+	};
+
+	VkDescriptorSet Allocate(FDevice& D, VkDescriptorSetLayout Layout, VkDescriptorPool& OutPool)
+	{
+		for (int Attempt = 0; Attempt < 2; ++Attempt)
+		{
+			if (Pools.empty() || Attempt == 1)
+			{
+				const VkDescriptorPoolSize Sizes[] = {
+					{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 256},
+					{VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE, 1024},
+					{VK_DESCRIPTOR_TYPE_STORAGE_IMAGE, 1024},
+					{VK_DESCRIPTOR_TYPE_SAMPLER, 256},
+				};
+				auto Info = TvVulkan::Make<VkDescriptorPoolCreateInfo>(VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO);
+				Info.flags = VK_DESCRIPTOR_POOL_CREATE_FREE_DESCRIPTOR_SET_BIT;
+				Info.maxSets = 256;
+				Info.poolSizeCount = 4;
+				Info.pPoolSizes = Sizes;
+				VkDescriptorPool Pool = VK_NULL_HANDLE;
+				if (!Check(vkCreateDescriptorPool(D.Device, &Info, nullptr, &Pool), "vkCreateDescriptorPool"))
+					return VK_NULL_HANDLE;
+				Pools.push_back(Pool);
+			}
+			// The newest pool first; older ones get room back as textures go.
+			for (size_t i = Pools.size(); i-- > 0;)
+			{
+				auto Alloc = TvVulkan::Make<VkDescriptorSetAllocateInfo>(VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO);
+				Alloc.descriptorPool = Pools[i];
+				Alloc.descriptorSetCount = 1;
+				Alloc.pSetLayouts = &Layout;
+				VkDescriptorSet Set = VK_NULL_HANDLE;
+				const VkResult R = vkAllocateDescriptorSets(D.Device, &Alloc, &Set);
+				if (R == VK_SUCCESS)
+				{
+					OutPool = Pools[i];
+					return Set;
+				}
+				if (R != VK_ERROR_OUT_OF_POOL_MEMORY && R != VK_ERROR_FRAGMENTED_POOL)
+				{
+					Check(R, "vkAllocateDescriptorSets");
+					return VK_NULL_HANDLE;
+				}
+				if (Attempt == 1) break; // a fresh pool that cannot hold one set will not get better
+			}
+		}
+		return VK_NULL_HANDLE;
+	}
+
+	std::unordered_map<FKey, FEntry, FKeyHash> Sets;
+	std::vector<VkDescriptorPool> Pools;
+};
+
+// Fills and binds the descriptor set of a pipeline from a parameter structure instance.
+bool BindParameters(FDevice& D, FContext& Context, const FPipeline& P, const void* Parameters,
+                    VkPipelineBindPoint BindPoint, FString& OutError)
+{
+	if (P.Bindings.empty()) return true;
+	constexpr size_t MaxBindings = TvShaderBindings::MaxSRVs + TvShaderBindings::MaxUAVs + TvShaderBindings::MaxSamplers + 1;
+	if (P.Bindings.size() > MaxBindings)
+	{
+		OutError = TEXT("the shader binds more resources than the render layer has slots for");
+		return false;
+	}
 	const uint8* Base = static_cast<const uint8*>(Parameters);
-	std::vector<VkDescriptorBufferInfo> BufferInfos;
-	std::vector<VkDescriptorImageInfo> ImageInfos;
-	BufferInfos.reserve(P.Bindings.size());
-	ImageInfos.reserve(P.Bindings.size());
-	std::vector<VkWriteDescriptorSet> Writes;
+	VkDescriptorBufferInfo BufferInfo{};
+	VkDescriptorImageInfo ImageInfos[MaxBindings];
+	VkWriteDescriptorSet Writes[MaxBindings];
+	uint32 NumWrites = 0;
+	uint32 NumImages = 0;
+	uint32 DynamicOffset = 0;
+	bool bDynamic = false;
+	FDescriptorSetCache::FKey Key;
+	Key.Layout = P.SetLayout;
+	auto AddKey = [&Key](uint64 Handle) { Key.Handles[Key.NumHandles++] = Handle; };
 	for (const FBinding& B : P.Bindings)
 	{
-		auto W = TvVulkan::Make<VkWriteDescriptorSet>(VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET);
+		VkWriteDescriptorSet& W = Writes[NumWrites++];
+		W = TvVulkan::Make<VkWriteDescriptorSet>(VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET);
 		W.dstBinding = B.Binding;
 		W.descriptorCount = 1;
 		W.descriptorType = B.Type;
-		if (B.Type == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER)
+		if (B.Type == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC)
 		{
-			// Packed as the compiled code lays the block out, member by member by name (the
-			// compiler checked that each is a constant of the structure of the same type).
-			uint32 BlockSize = 16;
-			for (const TvSpirv::FBlockMember& BM : B.Block->Members)
-				BlockSize = std::max(BlockSize, BM.Offset + 4 * BM.NumComponents);
-			std::vector<uint8> Packed((BlockSize + 15) / 16 * 16, 0);
-			for (const TvSpirv::FBlockMember& BM : B.Block->Members)
-				if (const FShaderParameterMember* Member = Metadata.FindMember(BM.Name))
-					std::memcpy(Packed.data() + BM.Offset, Base + Member->Offset,
-					            4 * std::min(BM.NumComponents, Member->NumComponents));
+			uint8 Packed[4096];
+			if (P.UniformSize > sizeof(Packed))
+			{
+				OutError = TEXT("the pass constants are larger than the render layer packs");
+				return false;
+			}
+			std::memset(Packed, 0, P.UniformSize);
+			for (const FConstantCopy& C : P.Constants) std::memcpy(Packed + C.BlockOffset, Base + C.StructOffset, C.Bytes);
 			FUniformSlice Slice;
-			if (!Context.AllocateUniform(Packed.data(), static_cast<uint32>(Packed.size()), Slice))
+			if (!Context.AllocateUniform(Packed, P.UniformSize, Slice))
 			{
 				OutError = TEXT("out of memory for the pass constants");
 				return false;
 			}
-			BufferInfos.push_back({Slice.Buffer, Slice.Offset, Slice.Size});
-			W.pBufferInfo = &BufferInfos.back();
-			Writes.push_back(W);
+			// The set names the whole chunk; the dispatch's constants are found by the offset.
+			BufferInfo = {Slice.Buffer, 0, Slice.Size};
+			W.pBufferInfo = &BufferInfo;
+			DynamicOffset = static_cast<uint32>(Slice.Offset);
+			bDynamic = true;
+			AddKey(reinterpret_cast<uint64>(Slice.Buffer));
+			AddKey(Slice.Size);
 			continue;
 		}
 		const FShaderParameterMember& M = *B.Member;
@@ -361,9 +532,10 @@ bool BindParameters(FDevice& D, FContext& Context, const FPipeline& P, const FSh
 				                           *M.Name, M.Register);
 				return false;
 			}
-			ImageInfos.push_back({GetSampler(State->GetInitializer()), VK_NULL_HANDLE, VK_IMAGE_LAYOUT_UNDEFINED});
-			W.pImageInfo = &ImageInfos.back();
-			Writes.push_back(W);
+			const VkSampler Sampler = GetSampler(State->GetInitializer());
+			ImageInfos[NumImages] = {Sampler, VK_NULL_HANDLE, VK_IMAGE_LAYOUT_UNDEFINED};
+			W.pImageInfo = &ImageInfos[NumImages++];
+			AddKey(reinterpret_cast<uint64>(Sampler));
 			continue;
 		}
 		FRHITexture* Texture = nullptr;
@@ -405,24 +577,31 @@ bool BindParameters(FDevice& D, FContext& Context, const FPipeline& P, const FSh
 			}
 		}
 		Context.PrepareTexture(VT);
-		ImageInfos.push_back({VK_NULL_HANDLE, VT->View, VK_IMAGE_LAYOUT_GENERAL});
-		W.pImageInfo = &ImageInfos.back();
-		Writes.push_back(W);
+		ImageInfos[NumImages] = {VK_NULL_HANDLE, VT->View, VK_IMAGE_LAYOUT_GENERAL};
+		W.pImageInfo = &ImageInfos[NumImages++];
+		AddKey(reinterpret_cast<uint64>(VT->View));
 	}
 	VkCommandBuffer Cmd = Context.GetCommandBuffer();
-	if (P.Bindings.empty()) return true;
-	VkDescriptorSet Set = Context.AllocateDescriptorSet(P.SetLayout);
+	const VkDescriptorSet Set = FDescriptorSetCache::Get().FindOrMake(D, Key, Writes, NumWrites);
 	if (!Set)
 	{
 		OutError = TEXT("out of descriptor sets");
 		return false;
 	}
-	for (VkWriteDescriptorSet& W : Writes) W.dstSet = Set;
-	vkUpdateDescriptorSets(D.Device, static_cast<uint32>(Writes.size()), Writes.data(), 0, nullptr);
-	vkCmdBindDescriptorSets(Cmd, BindPoint, P.Layout, 0, 1, &Set, 0, nullptr);
+	vkCmdBindDescriptorSets(Cmd, BindPoint, P.Layout, 0, 1, &Set, bDynamic ? 1 : 0, bDynamic ? &DynamicOffset : nullptr);
 	return true;
 }
 
+}
+
+void ForgetDescriptorSetsOfView(VkImageView View)
+{
+	std::lock_guard<std::recursive_mutex> RenderLock(GetRenderLock());
+	if (FDevice* D = GetDevice()) FDescriptorSetCache::Get().Forget(D->Device, View);
+}
+
+namespace
+{
 void FillLog(FRenderLogEntry& Entry, const FShaderType& Type, const FShaderParametersMetadata* Metadata,
              const void* Parameters)
 {
@@ -478,13 +657,10 @@ void DispatchComputeShader(FRHIComputeCommandList& RHICmdList, const FShaderType
 		                                 GroupCount.Y, GroupCount.Z));
 		return;
 	}
-	FRenderLogEntry Entry = MakeEntry(ERenderLogKind::ComputePass, Pass);
-	Entry.GroupCount = GroupCount;
-	FillLog(Entry, *Type, Metadata, Parameters);
 	const bool bAny = GroupCount.X > 0 && GroupCount.Y > 0 && GroupCount.Z > 0;
 	if (bAny)
 	{
-		if (!P->Bindings.empty() && !BindParameters(*D, *Context, *P, *Metadata, Parameters,
+		if (!P->Bindings.empty() && !BindParameters(*D, *Context, *P, Parameters,
 		                                            VK_PIPELINE_BIND_POINT_COMPUTE, Error))
 		{
 			RejectPass(Pass, Error);
@@ -496,6 +672,10 @@ void DispatchComputeShader(FRHIComputeCommandList& RHICmdList, const FShaderType
 		              static_cast<uint32>(GroupCount.Z));
 		Context->Barrier();
 	}
+	if (!FRenderPassLog::IsRecording()) return;
+	FRenderLogEntry Entry = MakeEntry(ERenderLogKind::ComputePass, Pass);
+	Entry.GroupCount = GroupCount;
+	FillLog(Entry, *Type, Metadata, Parameters);
 	Entry.bDispatched = bAny;
 	FRenderPassLog::Get().Add(std::move(Entry));
 }
@@ -551,7 +731,7 @@ void DrawFullscreenPixelShader(FRHICommandList& RHICmdList, const FShaderType* T
 		return;
 	}
 	Context->PrepareTexture(RT);
-	if (!BindParameters(*D, *Context, *P, *Metadata, Parameters, VK_PIPELINE_BIND_POINT_GRAPHICS, Error))
+	if (!BindParameters(*D, *Context, *P, Parameters, VK_PIPELINE_BIND_POINT_GRAPHICS, Error))
 	{
 		RejectPass(Pass, Error);
 		return;
@@ -601,6 +781,7 @@ void DrawFullscreenPixelShader(FRHICommandList& RHICmdList, const FShaderType* T
 	vkCmdEndRenderPass(Cmd);
 	Context->Barrier();
 
+	if (!FRenderPassLog::IsRecording()) return;
 	FRenderLogEntry Entry = MakeEntry(ERenderLogKind::RasterPass, Pass);
 	FillLog(Entry, *Type, Metadata, Parameters);
 	Entry.bDispatched = X1 > X0 && Y1 > Y0;

@@ -93,7 +93,7 @@ double M(CameraStateModifiers Modifier)
 // I(name): 1 when the player controller's script reports the mapping context as the primary one.
 double I(const TCHAR* MappingContext)
 {
-	return QueryPrimaryMappingContext(FString(MappingContext));
+	return QueryPrimaryMappingContext(MappingContext);
 }
 
 template <CameraStateModifiers Modifier, uint64 Value>

@@ -19,6 +19,8 @@
 #include "UObject/UnrealType.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 using namespace CameraRuleSupport;
 
@@ -26,22 +28,54 @@ namespace CameraContextRules
 {
 namespace
 {
-// Runs a script function of the object by name on a block laid out as the function declares it. Null when
-// the object or the function is missing.
-UFunction* FindScriptFunction(UObject* Object, const TCHAR* Name)
+// A script function that a rule calls by name, found once per class with the parts of its
+// parameter layout the rule reads: the first parameter and the result. Game thread only.
+class FScriptQuery
 {
-	return Object ? Object->FindFunction(FName(Name)) : nullptr;
-}
+public:
+	explicit FScriptQuery(const TCHAR* Name) : Lookup(Name) {}
+
+	// Null when the object or the function is missing. bOutFound: looked up again, so what the
+	// caller derived from the layout is stale.
+	UFunction* Find(UObject* Object)
+	{
+		bool bFound = false;
+		return Find(Object, bFound);
+	}
+	UFunction* Find(UObject* Object, bool& bFound)
+	{
+		UFunction* Function = Lookup.Find(Object, bFound);
+		if (bFound)
+		{
+			FirstParam = nullptr;
+			Result = Function ? Function->GetReturnProperty() : nullptr;
+			if (Function)
+			{
+				const TArray<FProperty*> Params = Function->GetParameters();
+				FirstParam = Params.IsEmpty() ? nullptr : Params[0];
+			}
+		}
+		return Function;
+	}
+	FProperty* GetFirstParam() const { return FirstParam; }
+	FProperty* GetResult() const { return Result; }
+
+private:
+	FScriptFunctionLookup Lookup;
+	FProperty* FirstParam = nullptr;
+	FProperty* Result = nullptr;
+};
 
 // The pawn's physics body as its script reports it; a call that returns no component counts as missing.
 UPrimitiveComponent* QueryPhysicsRoot(APawn* Pawn)
 {
-	UFunction* Function = FindScriptFunction(Pawn, TEXT("GetPhysicsRoot"));
+	static FScriptQuery Query(TEXT("GetPhysicsRoot"));
+	UFunction* Function = Query.Find(Pawn);
 	if (!Function)
 	{
 		return nullptr;
 	}
-	const FObjectPropertyBase* Result = CastField<FObjectPropertyBase>(Function->GetReturnProperty());
+	const FObjectPropertyBase* Result = CastField<FObjectPropertyBase>(Query.GetResult());
 	if (!Result)
 	{
 		return nullptr;
@@ -127,39 +161,66 @@ FVector HoldPivot()
 
 // ---- Script queries -----------------------------------------------------------------------------------
 
-double QueryPrimaryMappingContext(const FString& MappingContextName)
+namespace
 {
+double AskPrimaryMappingContext(const TCHAR* MappingContextName, size_t Length)
+{
+	static FScriptQuery Query(TEXT("IsPrimaryMappingContext"));
+	static const FStrProperty* Name = nullptr;
+	static const FBoolProperty* Result = nullptr;
+	// The name goes into the block in a string that keeps its room from call to call, so that
+	// asking allocates nothing; it holds no object, only characters.
+	static FString Spare;
 	APlayerController* Controller = GetRuleController();
-	UFunction* Function = FindScriptFunction(Controller, TEXT("IsPrimaryMappingContext"));
+	bool bFound = false;
+	UFunction* Function = Query.Find(Controller, bFound);
+	if (bFound)
+	{
+		Name = CastField<FStrProperty>(Query.GetFirstParam());
+		Result = CastField<FBoolProperty>(Query.GetResult());
+	}
 	if (!Function)
 	{
 		return 0.0;
 	}
-	const TArray<FProperty*> Params = Function->GetParameters();
-	const FBoolProperty* Result = CastField<FBoolProperty>(Function->GetReturnProperty());
 	// A function with another shape cannot be asked the question; treat it as absent.
-	if (Params.Num() < 1 || !CastField<FStrProperty>(Params[0]) || !Result)
+	if (!Name || !Result)
 	{
 		return 0.0;
 	}
 	FParamBlock Block(Function);
-	Block.Param<FString>(0) = MappingContextName;
+	FString& Slot = *Name->ContainerPtrToValuePtr<FString>(Block.GetData());
+	Spare.GetCharArray().assign(MappingContextName, Length);
+	std::swap(Slot.GetCharArray(), Spare.GetCharArray());
 	Controller->ProcessEvent(Function, Block.GetData());
+	std::swap(Slot.GetCharArray(), Spare.GetCharArray());
 	return Result->GetPropertyValue(Block.GetReturnValue()) ? 1.0 : 0.0;
+}
+} // namespace
+
+double QueryPrimaryMappingContext(const FString& MappingContextName)
+{
+	return AskPrimaryMappingContext(*MappingContextName, static_cast<size_t>(MappingContextName.Len()));
+}
+
+double QueryPrimaryMappingContext(const TCHAR* MappingContextName)
+{
+	return AskPrimaryMappingContext(MappingContextName, MappingContextName ? std::strlen(MappingContextName) : 0);
 }
 
 bool QueryIsPreCutscene4(bool& bOutIsPreCutscene4)
 {
+	static FScriptQuery Query(TEXT("IsPreCutscene4"));
 	bOutIsPreCutscene4 = false;
 	APlayerController* Controller = GetRuleController();
-	UFunction* Function = FindScriptFunction(Controller, TEXT("IsPreCutscene4"));
+	UFunction* Function = Query.Find(Controller);
 	if (!Function)
 	{
 		return false;
 	}
 	FParamBlock Block(Function);
 	Controller->ProcessEvent(Function, Block.GetData());
-	if (const FBoolProperty* Result = CastField<FBoolProperty>(Function->GetReturnProperty()))
+	if (const FBoolProperty* Result = CastField<FBoolProperty>(Query.GetResult()))
 	{
 		bOutIsPreCutscene4 = Result->GetPropertyValue(Block.GetReturnValue());
 	}
@@ -168,8 +229,9 @@ bool QueryIsPreCutscene4(bool& bOutIsPreCutscene4)
 
 int32 QueryWaddleState()
 {
+	static FScriptQuery Query(TEXT("GetWaddleState"));
 	APlayerController* Controller = GetRuleController();
-	UFunction* Function = FindScriptFunction(Controller, TEXT("GetWaddleState"));
+	UFunction* Function = Query.Find(Controller);
 	if (!Function)
 	{
 		return 0;
@@ -177,7 +239,7 @@ int32 QueryWaddleState()
 	FParamBlock Block(Function);
 	Controller->ProcessEvent(Function, Block.GetData());
 	// The result slot starts zeroed, so a function that writes nothing (or has no result) answers 0.
-	const FNumericProperty* Result = CastField<FNumericProperty>(Function->GetReturnProperty());
+	const FNumericProperty* Result = CastField<FNumericProperty>(Query.GetResult());
 	if (!Result || !Result->IsInteger())
 	{
 		return 0;

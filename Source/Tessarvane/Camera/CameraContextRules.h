@@ -21,6 +21,7 @@ namespace CameraContextRules
 // "IsPrimaryMappingContext"(Name) on the controller: 1.0 when it answers true, 0.0 when false, when there is
 // no controller or when its class has no such function.
 double QueryPrimaryMappingContext(const FString& MappingContextName);
+double QueryPrimaryMappingContext(const TCHAR* MappingContextName);
 
 // "IsPreCutscene4" on the controller. Returns false when there is no controller or no such function (the
 // weight that uses it is then 0 as a whole); otherwise true, with the script's answer in bOutIsPreCutscene4.

@@ -168,7 +168,15 @@ bool IsLookAroundCameraEnabled(const UObject* WorldContextObject)
 {
 	// The menus' subsystem is reached through the reflection by its registered name and asked by name,
 	// so a build without the menus simply has no look-around.
-	UClass* UIClass = FindClassByName(TEXT("SS_TessarvaneUI"));
+	static FScriptFunctionLookup LookAround(TEXT("GetLookAroundCamera"));
+	// Kept while no class has gone (the serial tells); a missing class is asked for again.
+	static UClass* UIClass = nullptr;
+	static uint64 UIClassSerial = 0;
+	if (!UIClass || UIClassSerial != GetFunctionLookupSerial())
+	{
+		UIClass = FindClassByName(TEXT("SS_TessarvaneUI"));
+		UIClassSerial = GetFunctionLookupSerial();
+	}
 	UWorld* World = WorldContextObject ? WorldContextObject->GetWorld() : nullptr;
 	UGameInstance* GameInstance = World ? World->GetGameInstance() : nullptr;
 	if (!UIClass || !GameInstance)
@@ -176,7 +184,7 @@ bool IsLookAroundCameraEnabled(const UObject* WorldContextObject)
 		return false;
 	}
 	UObject* UI = GameInstance->GetSubsystemBase(UIClass);
-	UFunction* Query = IsValid(UI) ? UI->FindFunction(FName(TEXT("GetLookAroundCamera"))) : nullptr;
+	UFunction* Query = IsValid(UI) ? LookAround.Find(UI) : nullptr;
 	if (!Query)
 	{
 		return false;

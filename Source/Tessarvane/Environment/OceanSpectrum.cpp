@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace OceanSpectrum
 {
@@ -91,6 +92,12 @@ double HasselmannNormalisation(double S)
 double DirectionalSpreading(DirectionalSpreadingFunctions Function, double WindDirection, double Kx, double Ky,
                             double Omega, double Peak, double Gravity, double WindSpeed)
 {
+	// These two do not depend on the direction.
+	if (Function == DirectionalSpreadingFunctions::FLAT) return 0.159154943;
+	if (Function != DirectionalSpreadingFunctions::POSITIVE_COSINE_SQUARED &&
+	    Function != DirectionalSpreadingFunctions::COSINE_SQUARED && Function != DirectionalSpreadingFunctions::HASSELMANN &&
+	    Function != DirectionalSpreadingFunctions::DONELAN_BANNER)
+		return 0.0;
 	double Theta = std::atan2(Ky, Kx) - WindDirection;
 	if (Theta > Pi)
 		Theta -= TwoPi;
@@ -125,9 +132,166 @@ double DirectionalSpreading(DirectionalSpreadingFunctions Function, double WindD
 		const double Sech = 2.0 / (std::exp(Beta * Theta) + std::exp(-Beta * Theta));
 		return Beta / (2.0 * std::tanh(Beta * 3.141592653589)) * Sech * Sech;
 	}
-	case DirectionalSpreadingFunctions::FLAT: return 0.159154943;
+	case DirectionalSpreadingFunctions::FLAT: break;
 	}
 	return 0.0;
+}
+
+namespace
+{
+// What a texel's spectrum needs of its wavenumber alone. k, and so all of this, is the same
+// for the four texels at (±dx, ±dy) from the centre: (−a)·b is −(a·b) exactly, and the
+// squares agree.
+struct FWavenumberTerms
+{
+	double K = 0.0;
+	double Omega = 0.0;
+	double Density = 0.0;
+	double Slope = 0.0;
+	float InverseK = 1.0f;
+};
+}
+
+FMersenneTwister::FMersenneTwister(uint32 Seed)
+{
+	State[0] = Seed;
+	for (int32 I = 1; I < StateSize; ++I)
+		State[I] = 1812433253u * (State[I - 1] ^ (State[I - 1] >> 30)) + static_cast<uint32>(I);
+}
+
+void FMersenneTwister::Twist()
+{
+	constexpr int32 Shift = 397;
+	auto Mix = [](uint32 Upper, uint32 Lower) {
+		const uint32 Y = (Upper & 0x80000000u) | (Lower & 0x7fffffffu);
+		return (Y >> 1) ^ ((Y & 1u) ? 0x9908b0dfu : 0u);
+	};
+	int32 I = 0;
+	for (; I < StateSize - Shift; ++I) State[I] = State[I + Shift] ^ Mix(State[I], State[I + 1]);
+	for (; I < StateSize - 1; ++I) State[I] = State[I + Shift - StateSize] ^ Mix(State[I], State[I + 1]);
+	State[StateSize - 1] = State[Shift - 1] ^ Mix(State[StateSize - 1], State[0]);
+	for (int32 J = 0; J < StateSize; ++J)
+	{
+		uint32 Y = State[J];
+		Y ^= Y >> 11;
+		Y ^= (Y << 7) & 0x9d2c5680u;
+		Y ^= (Y << 15) & 0xefc60000u;
+		Y ^= Y >> 18;
+		Tempered[J] = Y;
+	}
+	Index = 0;
+}
+
+namespace
+{
+// A uniform value in [0, 1) of two draws, the first the low part (as generate_canonical makes
+// a double of a 32-bit engine).
+double Canonical(FMersenneTwister& Random)
+{
+	double Sum = static_cast<double>(Random.Next());
+	Sum += static_cast<double>(Random.Next()) * 4294967296.0;
+	// Dividing by 2^64 and multiplying by 2^-64 round alike: both are exact.
+	const double Value = Sum * 5.421010862427522170037264e-20;
+	return Value >= 1.0 ? std::nextafter(1.0, 0.0) : Value;
+}
+}
+
+double FNormalDraws::Next(FMersenneTwister& Random)
+{
+	double Value;
+	if (bSaved)
+	{
+		bSaved = false;
+		Value = Saved;
+	}
+	else
+	{
+		double X, Y, R2;
+		do
+		{
+			X = 2.0 * Canonical(Random) - 1.0;
+			Y = 2.0 * Canonical(Random) - 1.0;
+			R2 = X * X + Y * Y;
+		} while (R2 > 1.0 || R2 == 0.0);
+		const double Mult = std::sqrt(-2 * std::log(R2) / R2);
+		Saved = X * Mult;
+		bSaved = true;
+		Value = Y * Mult;
+	}
+	// Deviation 1 and mean 0, applied as the library does (it turns −0 into +0).
+	return Value * 1.0 + 0.0;
+}
+
+void FillInitialSpectrum(const FInitialSpectrumSettings& S, FMersenneTwister& Random, float* SpectrumTexels,
+                         float* WaveTexels)
+{
+	FNormalDraws Normal;
+	const int32 N = S.N;
+	const double Peak = PeakOmega(S.Gravity, S.WindSpeed, S.Fetch);
+	const double OneOverL = 1.0 / S.LengthScale;
+	const double Half = static_cast<double>(N / 2);
+
+	// The wave vector component of every column (and row) index, as the texel loop forms it.
+	std::vector<double> Component(static_cast<size_t>(N));
+	for (int32 I = 0; I < N; ++I) Component[static_cast<size_t>(I)] = (static_cast<double>(I) - Half) * TwoPi * OneOverL;
+	// |index − N/2| runs from 0 to N/2.
+	const int32 Reach = N / 2 + 1;
+	auto Offset = [Half](int32 I) { return static_cast<int32>(std::fabs(static_cast<double>(I) - Half)); };
+	std::vector<double> Magnitude(static_cast<size_t>(Reach));
+	for (int32 I = 0; I < N; ++I) Magnitude[static_cast<size_t>(Offset(I))] = std::fabs(Component[static_cast<size_t>(I)]);
+
+	// kx² + ky² is ky² + kx², so the table is symmetric too: each pair is made once.
+	std::vector<FWavenumberTerms> Terms(static_cast<size_t>(Reach) * static_cast<size_t>(Reach));
+	for (int32 A = 0; A < Reach; ++A)
+		for (int32 B = 0; B <= A; ++B)
+		{
+			FWavenumberTerms& T = Terms[static_cast<size_t>(A) * static_cast<size_t>(Reach) + static_cast<size_t>(B)];
+			const double Kx = Magnitude[static_cast<size_t>(A)];
+			const double Ky = Magnitude[static_cast<size_t>(B)];
+			T.K = std::sqrt(Kx * Kx + Ky * Ky);
+			T.Omega = Dispersion(S.Dispersion, T.K, S.Gravity, S.Depth);
+			if (!(T.K > S.BandLower && T.K < S.BandUpper)) continue;
+			T.Density = SpectralDensity(S.Spectrum, T.Omega, Peak, S.Gravity, S.WindSpeed, S.Fetch, S.Gamma);
+			T.Slope = DispersionSlope(S.Dispersion, T.Omega, S.Gravity, S.Depth);
+			T.InverseK = static_cast<float>(1.0 / T.K);
+		}
+	for (int32 A = 0; A < Reach; ++A)
+		for (int32 B = A + 1; B < Reach; ++B)
+			Terms[static_cast<size_t>(A) * static_cast<size_t>(Reach) + static_cast<size_t>(B)] =
+				Terms[static_cast<size_t>(B) * static_cast<size_t>(Reach) + static_cast<size_t>(A)];
+
+	for (int32 X = 0; X < N; ++X)
+	{
+		const double Kx = Component[static_cast<size_t>(X)];
+		const FWavenumberTerms* Column = &Terms[static_cast<size_t>(Offset(X)) * static_cast<size_t>(Reach)];
+		for (int32 Y = 0; Y < N; ++Y)
+		{
+			const double Ky = Component[static_cast<size_t>(Y)];
+			const FWavenumberTerms& T = Column[Offset(Y)];
+			float* Spectrum = SpectrumTexels + 4 * (X + Y * N);
+			float* Wave = WaveTexels + 4 * (X + Y * N);
+			Wave[0] = static_cast<float>(Kx);
+			Wave[1] = static_cast<float>(Ky);
+			if (!(T.K > S.BandLower && T.K < S.BandUpper))
+			{
+				Spectrum[0] = Spectrum[1] = Spectrum[2] = Spectrum[3] = 0.0f;
+				Wave[2] = 1.0f;
+				Wave[3] = 0.0f;
+				continue;
+			}
+			const double D = DirectionalSpreading(S.Spreading, S.WindDirection, Kx, Ky, T.Omega, Peak, S.Gravity,
+			                                      S.WindSpeed);
+			const double Amplitude = std::sqrt(T.Density * D * T.Slope / T.K);
+			const double Xi1 = Normal.Next(Random);
+			const double Xi2 = Normal.Next(Random);
+			Spectrum[0] = static_cast<float>(Xi1 * Amplitude * 0.70710678118);
+			Spectrum[1] = static_cast<float>(Xi2 * Amplitude * 0.70710678118);
+			Spectrum[2] = 0.0f;
+			Spectrum[3] = 0.0f;
+			Wave[2] = T.InverseK;
+			Wave[3] = static_cast<float>(T.Omega);
+		}
+	}
 }
 
 void CascadeBand(const TArray<UWaveCascade*>& Cascades, int32 Index, double LengthScale, double& OutLower,
@@ -182,56 +346,21 @@ void UWaveCascade::GenerateInitialSpectrum()
 	}
 
 	std::random_device Device;
-	std::mt19937 Generator(Device());
-	std::normal_distribution<double> Normal(0.0, 1.0);
-
-	const double G = Ocean->spectrumGravity;
-	const double U = Ocean->spectrumWindSpeed;
-	const double F = Ocean->spectrumFetch;
-	const double H = Ocean->meanOceanDepth;
-	const double Peak = OceanSpectrum::PeakOmega(G, U, F);
-	double Lower = 0.0;
-	double Upper = 0.0;
-	OceanSpectrum::CascadeBand(Ocean->waveCascades, cascadeIndex, lengthScale, Lower, Upper);
-
-	const double OneOverL = 1.0 / lengthScale;
-	const double Half = static_cast<double>(N / 2);
-	for (int32 X = 0; X < N; ++X)
-	{
-		for (int32 Y = 0; Y < N; ++Y)
-		{
-			const double Kx = (static_cast<double>(X) - Half) * OceanSpectrum::TwoPi * OneOverL;
-			const double Ky = (static_cast<double>(Y) - Half) * OceanSpectrum::TwoPi * OneOverL;
-			const double K = std::sqrt(Kx * Kx + Ky * Ky);
-			const double Omega = OceanSpectrum::Dispersion(Ocean->dispersionRelationType, K, G, H);
-			float* S = SpectrumTexels + 4 * (X + Y * N);
-			float* W = WaveTexels + 4 * (X + Y * N);
-			if (!(K > Lower && K < Upper))
-			{
-				S[0] = S[1] = S[2] = S[3] = 0.0f;
-				W[0] = static_cast<float>(Kx);
-				W[1] = static_cast<float>(Ky);
-				W[2] = 1.0f;
-				W[3] = 0.0f;
-				continue;
-			}
-			const double Density = OceanSpectrum::SpectralDensity(Ocean->spectrumType, Omega, Peak, G, U, F,
-			                                                       Ocean->spectrumGamma);
-			const double D = Ocean->EvaluateDirectionalSpreading(Ocean->windDirectionRadians, Kx, Ky, Omega, Peak);
-			const double Slope = OceanSpectrum::DispersionSlope(Ocean->dispersionRelationType, Omega, G, H);
-			const double Amplitude = std::sqrt(Density * D * Slope / K);
-			const double Xi1 = Normal(Generator);
-			const double Xi2 = Normal(Generator);
-			S[0] = static_cast<float>(Xi1 * Amplitude * 0.70710678118);
-			S[1] = static_cast<float>(Xi2 * Amplitude * 0.70710678118);
-			S[2] = 0.0f;
-			S[3] = 0.0f;
-			W[0] = static_cast<float>(Kx);
-			W[1] = static_cast<float>(Ky);
-			W[2] = static_cast<float>(1.0 / K);
-			W[3] = static_cast<float>(Omega);
-		}
-	}
+	OceanSpectrum::FMersenneTwister Random(Device());
+	OceanSpectrum::FInitialSpectrumSettings Settings;
+	Settings.N = N;
+	Settings.LengthScale = lengthScale;
+	OceanSpectrum::CascadeBand(Ocean->waveCascades, cascadeIndex, lengthScale, Settings.BandLower, Settings.BandUpper);
+	Settings.Gravity = Ocean->spectrumGravity;
+	Settings.WindSpeed = Ocean->spectrumWindSpeed;
+	Settings.Fetch = Ocean->spectrumFetch;
+	Settings.Depth = Ocean->meanOceanDepth;
+	Settings.Gamma = Ocean->spectrumGamma;
+	Settings.WindDirection = Ocean->windDirectionRadians;
+	Settings.Spectrum = Ocean->spectrumType;
+	Settings.Dispersion = Ocean->dispersionRelationType;
+	Settings.Spreading = Ocean->directionalSpreadingType;
+	OceanSpectrum::FillInitialSpectrum(Settings, Random, SpectrumTexels, WaveTexels);
 	SpectrumBulk.Unlock();
 	WaveBulk.Unlock();
 	Spectrum->UpdateResource();

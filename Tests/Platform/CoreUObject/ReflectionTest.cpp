@@ -286,6 +286,67 @@ TEST(Reflection, ScriptFunctionWithItsOwnSignature)
 	O->ConditionalBeginDestroy();
 }
 
+// A kept look-up answers the function of the object's own class, and looks again when the
+// class differs, when a class gains the function or when a class goes.
+TEST(Reflection, FunctionLookupByNameFollowsClassesAndTheirFunctions)
+{
+	FScriptFunctionLookup Lookup(TEXT("IsChecked"));
+	UClass* Parent = UClass::CreateScriptClass("/Game/Tests/BP_LookupParent.BP_LookupParent_C", UTestObject::StaticClass());
+	UClass* Child = UClass::CreateScriptClass("/Game/Tests/BP_LookupChild.BP_LookupChild_C", Parent);
+	UFunction* Sig = TvReflect::NewFunctionObject(Parent, TEXT("IsChecked"), FUNC_Public | FUNC_BlueprintEvent);
+	TvReflect::AddSignatureParams<bool()>(Sig, {});
+	UFunction* ParentBody = Parent->SetScriptFunction("IsChecked", [](UObject*, void*) {}, Sig);
+	UTestObject* OfChild = NewObject<UTestObject>(nullptr, Child);
+	UTestObject* OfParent = NewObject<UTestObject>(nullptr, Parent);
+
+	bool bFound = false;
+	EXPECT_EQ(Lookup.Find(nullptr, bFound), nullptr);
+	EXPECT_EQ(Lookup.Find(OfChild, bFound), ParentBody);
+	EXPECT_TRUE(bFound);
+	EXPECT_EQ(Lookup.Find(OfChild, bFound), ParentBody);
+	EXPECT_FALSE(bFound) << "the second call keeps what the first found";
+	EXPECT_EQ(Lookup.Find(OfParent, bFound), ParentBody);
+	EXPECT_TRUE(bFound) << "another class looks again";
+
+	// The child gets a body of its own: the kept answer is not used any more.
+	UFunction* ChildBody = Child->SetScriptFunction("IsChecked", [](UObject*, void*) {}, Sig);
+	ASSERT_NE(ChildBody, ParentBody);
+	EXPECT_EQ(Lookup.Find(OfChild, bFound), ChildBody);
+	EXPECT_TRUE(bFound);
+
+	FScriptFunctionLookup Missing(TEXT("NoSuchFunction"));
+	EXPECT_EQ(Missing.Find(OfChild, bFound), nullptr);
+	EXPECT_TRUE(bFound);
+
+	// A function that goes makes every kept answer stale, so none can point at it.
+	const uint64 Before = GetFunctionLookupSerial();
+	TvReflect::NewFunctionObject(Parent, TEXT("Loose"), FUNC_Public)->ConditionalBeginDestroy();
+	OfChild->ConditionalBeginDestroy();
+	OfParent->ConditionalBeginDestroy();
+	CollectGarbage();
+	EXPECT_NE(GetFunctionLookupSerial(), Before);
+}
+
+// Blocks of a few parameters live inside the block; larger ones are allocated. Both start
+// value-initialised and destroy what they hold.
+TEST(Reflection, ParameterBlocksOfEverySizeStartEmpty)
+{
+	UClass* Script = UClass::CreateScriptClass("/Game/Tests/BP_Blocks.BP_Blocks_C", UTestObject::StaticClass());
+	UFunction* Small = TvReflect::NewFunctionObject(Script, TEXT("Small"), FUNC_Public | FUNC_BlueprintEvent);
+	TvReflect::AddSignatureParams<bool(FString)>(Small, {TEXT("Name")});
+	UFunction* Large = TvReflect::NewFunctionObject(Script, TEXT("Large"), FUNC_Public | FUNC_BlueprintEvent);
+	TvReflect::AddSignatureParams<int32(FString, FString, FString, FString)>(Large, {TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D")});
+	ASSERT_LT(Small->ParmsSize, 64);
+	ASSERT_GT(Large->ParmsSize, 64);
+	for (UFunction* F : {Small, Large})
+	{
+		FParamBlock Block(F);
+		EXPECT_TRUE(Block.Param<FString>(0).IsEmpty());
+		Block.Param<FString>(0) = TEXT("a name long enough to live outside the string itself");
+		EXPECT_EQ(reinterpret_cast<uintptr_t>(Block.GetData()) % static_cast<uintptr_t>(F->GetMinAlignment()), 0u);
+	}
+}
+
 TEST(Reflection, DynamicDelegateBindsUniquelyAndBroadcastsCopies)
 {
 	UTestObject* Owner = NewObject<UTestObject>();

@@ -6,6 +6,8 @@
 #include "Host/HostTimeline.h"
 #include "LaunchTestSupport.h"
 #include "Logging/LogMacros.h"
+#include "RHI.h"
+#include "RenderPassLog.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
 	                  FBadArgsCase{"FlagWithValue", {"--quiet=yes"}, "--quiet takes no value"},
 	                  FBadArgsCase{"NoContentDir", {"--content", "/nonexistent/tv"}, "--content: no directory"},
 	                  FBadArgsCase{"EmptyMap", {"--map="}, "--map needs a map name"},
+	                  FBadArgsCase{"PassLogZero", {"--pass-log", "0"}, "--pass-log: expected a number of entries"},
+	                  FBadArgsCase{"PassLogWord", {"--pass-log=all"}, "--pass-log: expected a number of entries"},
 	                  FBadArgsCase{"ExtensionRejects", {"--test-warn-at", "soon"}, "--test-warn-at: expected a frame number"}),
 	[](const ::testing::TestParamInfo<FBadArgsCase>& Info) { return std::string(Info.param.Label); });
 
@@ -419,6 +423,35 @@ TEST(HostApp, TheDefaultLevelPlaysThePenguinAtThePlayerStart)
 	EXPECT_TRUE(Run.OutHas("(PC_PenguinPlayerController_C)"));
 	EXPECT_TRUE(Run.OutHas("(BP_PenguinPawn_C) at (0, 0, 100)"));
 	EXPECT_TRUE(Run.OutHas("  diagnostics  0 on screen, 0 warnings, 0 errors"));
+	// The CPU driver's workers are named on the device line; nothing else reports a count.
+	const FString Device = Run.OutLine("render     device ");
+	ASSERT_FALSE(Device.IsEmpty());
+	const FRHIDriverWorkers Workers = GetRHIDriverWorkers();
+	if (Workers.Count > 0 || Workers.bFromEnvironment)
+		EXPECT_TRUE(Device.Contains(FString::Printf(TEXT(", %d driver workers ("), Workers.Count))) << Device;
+	else
+		EXPECT_FALSE(Device.Contains(TEXT("driver workers"))) << Device;
+	// Without --pass-log nothing is recorded, so nothing is kept from frame to frame.
+	EXPECT_FALSE(Run.OutHas("pass log"));
+	EXPECT_FALSE(FRenderPassLog::IsRecording());
+	EXPECT_EQ(FRenderPassLog::Get().Num(), 0);
+}
+
+TEST(HostApp, PassLogPrintsTheLastEntriesOfTheRun)
+{
+	const FString Content = FString(TESSARVANE_SOURCE_DIR) + "/Content";
+	const FHostRunCapture Run = RunHost({"--project", TESSARVANE_SOURCE_DIR, "--content", TCHAR_TO_UTF8(*Content),
+	                                     "--frames", "3", "--quiet", "--pass-log", "40"});
+	ASSERT_EQ(Run.ExitCode, 0) << (Run.Err.IsEmpty() ? FString() : Run.Err[0]);
+	const int32 Header = Run.OutIndex("pass log (the last 40 entries)");
+	ASSERT_GT(Header, Run.OutIndex("summary"));
+	EXPECT_EQ(Run.Out.Num() - Header - 1, 40);
+	// The ocean's passes of the last frame (64 x 64 texels) are among them; a pass that runs in
+	// a command of another name says so.
+	EXPECT_TRUE(Run.OutHas("  Command      OceanFFTResultPacking")) << FString::Join(Run.Out, TEXT("\n"));
+	EXPECT_TRUE(Run.OutHas("  ComputePass  OceanFFTResultPacking FOceanFFTResultPacking 8 x 8 x 1"));
+	EXPECT_TRUE(Run.OutHas("  ComputePass  VerticalIFFTPass in OceanIFFTPass FFastFourierTransformVertical 8 x 8 x 1"));
+	EXPECT_FALSE(FRenderPassLog::IsRecording());
 }
 
 TEST(HostApp, AnExitRequestEndsTheRunAfterThatFrame)

@@ -255,4 +255,65 @@ TEST_F(ComputePass, AGraphNotExecutedRunsNothing)
 	EXPECT_TRUE(FRenderPassLog::Get().GetEntries(ERenderLogKind::ComputePass).IsEmpty());
 	for (const FLinearColor& C : TvRenderTesting::ReadTexturePixels(Target)) ExpectColorNear(C, FLinearColor(2.0f, 2.0f, 2.0f, 2.0f));
 }
+
+TEST_F(ComputePass, PassLogRecordsOnlyWhenAskedAndKeepsTheLatestEntries)
+{
+	UTexture2D* Input = MakeFloatTexture(8, 8, Ramp(8, 8));
+	UTextureRenderTarget2D* Output = MakeFloatTarget(8, 8, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+	FlushRenderingCommands();
+	FRenderPassLog::Get().SetRecording(false);
+	EnqueueAddConstant(RHIOf(Input), RHIOf(Output), FAddConstantValues(), FIntVector(1, 1, 1));
+	EXPECT_FALSE(FRenderPassLog::IsRecording());
+	EXPECT_EQ(FRenderPassLog::Get().Num(), 0);
+
+	// Two entries a command: a ring of three keeps the last pass and the two entries before it.
+	FRenderPassLog::Get().SetRecording(true, 3);
+	EXPECT_EQ(FRenderPassLog::Get().GetCapacity(), 3);
+	const TCHAR* const Names[] = {TEXT("First"), TEXT("Second"), TEXT("Third")};
+	for (const TCHAR* Name : Names)
+		EnqueueAddConstant(RHIOf(Input), RHIOf(Output), FAddConstantValues(), FIntVector(1, 1, 1), Name);
+	const TArray<FRenderLogEntry> Kept = FRenderPassLog::Get().GetEntries();
+	ASSERT_EQ(Kept.Num(), 3);
+	EXPECT_EQ(Kept[0].Kind, ERenderLogKind::ComputePass);
+	EXPECT_EQ(Kept[0].FindTexture(TEXT("Input"))->Texture, TEXT("Second"));
+	EXPECT_EQ(Kept[1].Kind, ERenderLogKind::Command);
+	EXPECT_EQ(Kept[2].FindTexture(TEXT("Input"))->Texture, TEXT("Third"));
+	FRenderPassLog::Get().SetRecording(true);
+}
+
+// The same pass on the same textures, frame after frame, with other constants each time: the
+// set of views is kept between dispatches, the constants are not.
+TEST_F(ComputePass, ConstantsOfEveryDispatchArriveThoughItsViewsAreKept)
+{
+	UTexture2D* Input = MakeFloatTexture(8, 8, Ramp(8, 8));
+	UTextureRenderTarget2D* Output = MakeFloatTarget(8, 8, FLinearColor(0.0f, 0.0f, 0.0f, 0.0f));
+	for (const float Scale : {1.0f, 3.0f, -2.0f})
+	{
+		FAddConstantValues V;
+		V.Scale = Scale;
+		EnqueueAddConstant(RHIOf(Input), RHIOf(Output), V, FIntVector(1, 1, 1));
+		const TArray<FLinearColor> Out = TvRenderTesting::ReadTexturePixels(Output);
+		EXPECT_NEAR(Out[9].R, 1.0f * Scale, 1e-6f) << Scale; // texel (1, 1) of the ramp
+		EXPECT_NEAR(Out[9].A, -2.0f * Scale, 1e-6f) << Scale;
+	}
+}
+
+// A texture that goes takes the kept views with it: a new one in its place, perhaps at the
+// same address, gets the pass's results.
+TEST_F(ComputePass, ATextureMadeWhereAnotherWentReceivesThePass)
+{
+	UTexture2D* Input = MakeFloatTexture(8, 8, Ramp(8, 8));
+	for (int32 Round = 0; Round < 3; ++Round)
+	{
+		const float Fill = 5.0f + static_cast<float>(Round);
+		UTextureRenderTarget2D* Output = MakeFloatTarget(8, 8, FLinearColor(Fill, Fill, Fill, Fill));
+		FAddConstantValues V;
+		V.Bias = FVector4f(Fill, 0.0f, 0.0f, 0.0f);
+		EnqueueAddConstant(RHIOf(Input), RHIOf(Output), V, FIntVector(1, 1, 1));
+		const TArray<FLinearColor> Out = TvRenderTesting::ReadTexturePixels(Output);
+		EXPECT_NEAR(Out[0].R, Fill, 1e-6f) << "round " << Round;
+		Output->ReleaseResource();
+		FlushRenderingCommands();
+	}
+}
 }

@@ -83,6 +83,33 @@ TEST_F(RenderDevice, StartsOnceWithAnAdapter)
 	EXPECT_TRUE(GetRHIInitError().IsEmpty());
 }
 
+TEST(RenderDeviceChoice, CpuDriverWorkersAreFourOrEveryCoreOfASmallerMachine)
+{
+	const struct
+	{
+		int32 Cores;
+		int32 Workers;
+	} Cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {8, 4}, {15, 4}, {128, 4}};
+	for (const auto& C : Cases) EXPECT_EQ(TvRHI::ChooseCpuDriverWorkers(C.Cores), C.Workers) << C.Cores << " cores";
+}
+
+TEST_F(RenderDevice, TheDriverWorkerCountIsTheOneTheDeviceStartedWith)
+{
+	RequireDevice();
+	const FRHIDriverWorkers Workers = GetRHIDriverWorkers();
+	const char* Value = std::getenv("LP_NUM_THREADS");
+	if (Workers.Count == 0 && !Workers.bFromEnvironment)
+	{
+		EXPECT_TRUE(GetRHIDriverWorkersText().IsEmpty()); // not the CPU driver
+		return;
+	}
+	// Set by the user, or by the render layer before the device started: either way the
+	// environment holds the count the driver read.
+	ASSERT_NE(Value, nullptr);
+	EXPECT_EQ(Workers.Count, std::atoi(Value));
+	EXPECT_TRUE(GetRHIDriverWorkersText().Contains(FString::Printf(TEXT(", %d driver workers ("), Workers.Count)));
+}
+
 TEST_F(RenderDevice, ValidationFollowsInstalledLayers)
 {
 	RequireDevice();

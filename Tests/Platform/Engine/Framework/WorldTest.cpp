@@ -1,6 +1,7 @@
 // The world's actors: order of look-ups, spawning, destroying.
 #include "Camera/CameraActor.h"
 #include "FrameworkTestSupport.h"
+#include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -184,6 +185,30 @@ TEST_F(FrameworkTest, AnActorDestroyedDuringTheTickIsNotTickedAfterwards)
 	EXPECT_EQ(FFrameworkEventLog::Count("Tick:First"), 1);
 	EXPECT_EQ(FFrameworkEventLog::Count("Tick:Untagged"), 1);
 	EXPECT_EQ(FFrameworkEventLog::Count("Tick:Last"), 0);
+}
+
+// The world keeps its first player controller between look-ups; one that goes, or one placed
+// before it later, is seen at once.
+TEST_F(FrameworkTest, TheFirstPlayerControllerIsKeptUntilTheActorsChange)
+{
+	StartLevel(TaggedLevel());
+	UWorld* World = Kit.World();
+	APlayerController* First = World->GetFirstPlayerController();
+	ASSERT_NE(First, nullptr);
+	EXPECT_EQ(World->GetFirstPlayerController(), First);
+	APlayerController* Second = World->SpawnActor<APlayerController>();
+	ASSERT_NE(Second, nullptr);
+	EXPECT_EQ(World->GetFirstPlayerController(), First);
+	First->Destroy();
+	EXPECT_EQ(World->GetFirstPlayerController(), Second);
+	EXPECT_EQ(UGameplayStatics::GetPlayerController(World, 0), Second);
+	Kit.Tick();
+	EXPECT_EQ(World->GetFirstPlayerController(), Second);
+	Second->Destroy();
+	EXPECT_EQ(World->GetFirstPlayerController(), nullptr);
+	EXPECT_EQ(UGameplayStatics::GetPlayerPawn(World, 0), nullptr);
+	APlayerController* Third = World->SpawnActor<APlayerController>();
+	EXPECT_EQ(World->GetFirstPlayerController(), Third);
 }
 
 TEST_F(FrameworkTest, TheLocalPlayerIsIndexZero)

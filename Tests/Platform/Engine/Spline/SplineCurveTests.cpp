@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -133,6 +134,47 @@ TEST(HermiteSplineTest, NearestPointOnACurveIsALocalMinimumOfDistance)
 			ASSERT_GE(Other, Best - 1e-6) << Probe.X << ", " << Probe.Y;
 		}
 	}
+}
+
+// Segments far from the query are not refined; the answer must still be the nearest point of
+// the whole curve, on a winding spline whose segments come close to each other, for queries
+// at junctions, between segments and far away, and again for a repeated query.
+TEST(HermiteSplineTest, NearestKeyMatchesADenseSearchOfEverySegment)
+{
+	for (const bool bClosed : {false, true})
+	{
+		const FHermiteSpline Spline = Make({FVector(0, 0, 0), FVector(400, 300, 50), FVector(0, 600, 0),
+		                                     FVector(420, 900, -40), FVector(10, 1200, 0), FVector(-500, 600, 30)},
+		                                    bClosed);
+		const FVector Queries[] = {FVector(400, 300, 50),  FVector(200, 300, 0),   FVector(210, 760, 10),
+		                           FVector(-5000, 20, 0),  FVector(90, 1190, 500), FVector(-260, 600, 15),
+		                           FVector(0, 0, 0),       FVector(5000, 5000, 5000)};
+		for (const FVector& Q : Queries)
+		{
+			double Best = std::numeric_limits<double>::max();
+			const int32 Steps = 20000 * Spline.NumSegments();
+			for (int32 I = 0; I <= Steps; ++I)
+			{
+				const double Key = Spline.GetMaxKey() * I / Steps;
+				const double D = (Spline.GetLocationAtKey(Key) - Q).SizeSquared();
+				Best = std::min(Best, D);
+			}
+			const double Found = Spline.FindNearestKey(Q);
+			EXPECT_LE((Spline.GetLocationAtKey(Found) - Q).Size(), std::sqrt(Best) + 1e-6)
+				<< Q.X << ", " << Q.Y << ", " << Q.Z << (bClosed ? " closed" : " open");
+			EXPECT_EQ(Spline.FindNearestKey(Q), Found);
+		}
+	}
+}
+
+// The last answer is kept for the same question, and forgotten when the curve is rebuilt.
+TEST(HermiteSplineTest, ARebuiltCurveAnswersTheSameQuestionAnew)
+{
+	FHermiteSpline Spline = Make({FVector(0, 0, 0), FVector(100, 0, 0)});
+	const FVector Q(30, 50, 0);
+	EXPECT_NEAR(Spline.FindNearestKey(Q), 0.3, 1e-9);
+	Spline.Build({FVector(0, 0, 0), FVector(300, 0, 0)}, false);
+	EXPECT_NEAR(Spline.FindNearestKey(Q), 0.1, 1e-9);
 }
 
 TEST(HermiteSplineTest, ClosedLoopOfASquare)

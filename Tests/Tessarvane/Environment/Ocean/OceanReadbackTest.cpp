@@ -355,7 +355,9 @@ TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 		Texels.Init(FLinearColor(float(Stamp), float(Stamp), float(Stamp), float(Stamp)), N * N);
 		FillTarget(Displacement, Texels);
 		FillTarget(Derivatives, Texels);
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		// Only a guard against a copy that never comes: a loaded machine under the thread
+		// sanitizer can take seconds per stamp.
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
 		bool bReached = false;
 		while (!bReached && std::chrono::steady_clock::now() < Deadline)
 		{
@@ -377,7 +379,8 @@ TEST_F(OceanReadback, SamplingWhileTheRenderThreadPublishesSeesNoTornTexels)
 				LastSeen = D.R;
 				bReached = D.R == float(Stamp) && V.R == float(Stamp);
 			}
-			std::this_thread::yield();
+			// Let the render thread run rather than flooding it with requests.
+			std::this_thread::sleep_for(std::chrono::microseconds(200));
 		}
 		ASSERT_TRUE(bReached) << "stamp " << Stamp << " never arrived";
 		++Published;

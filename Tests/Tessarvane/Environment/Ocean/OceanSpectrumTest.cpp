@@ -1,5 +1,6 @@
 #include "Environment/Ocean.h"
 #include "Environment/OceanSpectrum.h"
+#include "OceanSpectrumReference.h"
 #include "OceanTestSupport.h"
 #include "RenderTesting.h"
 #include "UObject/Class.h"
@@ -7,6 +8,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -347,4 +351,77 @@ TEST(OceanSpreading, AngleIsWrappedOnceAroundTheWind)
 	const double D = OceanSpectrum::DirectionalSpreading(DirectionalSpreadingFunctions::POSITIVE_COSINE_SQUARED, -3.0,
 	                                                     std::cos(3.0), std::sin(3.0), 1, 1, 9.8, 20);
 	EXPECT_NEAR(D, 0.6366197723 * std::pow(std::cos(6.0 - 6.2831854820251465), 2), 1e-9);
+}
+
+// The spectrum loop shares the terms of equal wavenumbers and draws from its own Mersenne
+// Twister and normal draws; on a fixed seed it must write the reference loop's texels (with
+// std::mt19937 and std::normal_distribution) bit for bit and draw exactly as often.
+TEST(OceanSpectrum, RandomDrawsFollowTheStandardLibrary)
+{
+	for (const uint32 Seed : {0u, 1u, 5489u, 4294967295u})
+	{
+		OceanSpectrum::FMersenneTwister Random(Seed);
+		OceanSpectrum::FNormalDraws Normal;
+		std::mt19937 RefGenerator(Seed);
+		std::normal_distribution<double> RefNormal(0.0, 1.0);
+		// Past the first twists, the raw values and the normal values interleaved.
+		for (int32 I = 0; I < 3000; ++I)
+		{
+			ASSERT_EQ(Normal.Next(Random), RefNormal(RefGenerator)) << "seed " << Seed << ", draw " << I;
+			ASSERT_EQ(Random.Next(), RefGenerator()) << "seed " << Seed << ", draw " << I;
+		}
+	}
+}
+
+TEST(OceanSpectrum, LoopMatchesTheReferenceLoopBitForBit)
+{
+	struct FCase
+	{
+		const char* Name;
+		int32 N;
+		double LengthScale;
+		double Lower;
+		double Upper;
+		DirectionalSpreadingFunctions Spreading;
+		DispersionRelations Dispersion;
+		uint8 Spectrum;
+		double WindDirection;
+	};
+	const double Edge = OceanSpectrum::BandFactor;
+	const FCase Cases[] = {
+		{"full-size first cascade", 256, 250.0, 1e-4, Edge / 17.0, DirectionalSpreadingFunctions::POSITIVE_COSINE_SQUARED,
+		 DispersionRelations::DEEP_WATER, 0, 0.5},
+		{"last cascade", 64, 5.0, Edge / 5.0, DBL_MAX, DirectionalSpreadingFunctions::COSINE_SQUARED,
+		 DispersionRelations::RELATIVELY_SHALLOW, 0, -2.0},
+		{"Hasselmann", 32, 37.0, Edge / 37.0, Edge / 5.0, DirectionalSpreadingFunctions::HASSELMANN,
+		 DispersionRelations::DEEP_WATER, 0, 3.0},
+		{"Donelan-Banner", 32, 250.0, 1e-4, DBL_MAX, DirectionalSpreadingFunctions::DONELAN_BANNER,
+		 DispersionRelations::RELATIVELY_SHALLOW, 0, 1.0},
+		{"flat", 16, 50.0, 1e-4, DBL_MAX, DirectionalSpreadingFunctions::FLAT, DispersionRelations::DEEP_WATER, 0, 0.0},
+		{"unknown relation, spreading and spectrum", 8, 50.0, 1e-4, DBL_MAX,
+		 static_cast<DirectionalSpreadingFunctions>(9), static_cast<DispersionRelations>(7), 3, 0.0},
+		{"one texel", 1, 50.0, 1e-4, DBL_MAX, DirectionalSpreadingFunctions::FLAT, DispersionRelations::DEEP_WATER, 0,
+		 0.0},
+	};
+	for (const FCase& C : Cases)
+	{
+		OceanSpectrum::FInitialSpectrumSettings S;
+		S.N = C.N;
+		S.LengthScale = C.LengthScale;
+		S.BandLower = C.Lower;
+		S.BandUpper = C.Upper;
+		S.Spreading = C.Spreading;
+		S.Dispersion = C.Dispersion;
+		S.Spectrum = static_cast<SpectrumType>(C.Spectrum);
+		S.WindDirection = C.WindDirection;
+		const size_t Floats = 4 * static_cast<size_t>(C.N) * static_cast<size_t>(C.N);
+		std::vector<float> Spectrum(Floats, -1.0f), Wave(Floats, -1.0f), RefSpectrum(Floats, -2.0f), RefWave(Floats, -2.0f);
+		OceanSpectrum::FMersenneTwister Random(20240611u);
+		std::mt19937 RefGenerator(20240611u);
+		OceanSpectrum::FillInitialSpectrum(S, Random, Spectrum.data(), Wave.data());
+		OceanSpectrumReference::FillInitialSpectrum(S, RefGenerator, RefSpectrum.data(), RefWave.data());
+		EXPECT_EQ(std::memcmp(Spectrum.data(), RefSpectrum.data(), Floats * sizeof(float)), 0) << C.Name;
+		EXPECT_EQ(std::memcmp(Wave.data(), RefWave.data(), Floats * sizeof(float)), 0) << C.Name;
+		EXPECT_EQ(Random.Next(), RefGenerator()) << C.Name << ": the loops drew a different number of values";
+	}
 }
