@@ -1,6 +1,9 @@
-// The menus' content assets. The logo texture is a PNG file under UI/ (see
-// ContentTextures.h); the pause effect's material is made here.
+// The menus' content assets and script classes. The logo texture is a PNG file under UI/
+// (see ContentTextures.h); the pause effect's material is made here.
+#include "Scripts/UI/UIScripts.h"
+
 #include "ContentScripts.h"
+#include "GameFramework/Actor.h"
 #include "Materials/MaterialInstanceConstant.h"
 #include "UObject/UObjectGlobals.h"
 
@@ -25,4 +28,30 @@ UObject* MakePauseMaterial()
 }
 }
 
-TV_CONTENT_SCRIPTS(UIScripts) { FContentAssets::RegisterFactory(PauseMaterialPath, &MakePauseMaterial); }
+namespace UIScripts
+{
+const TCHAR* const GameStartManagerPath = TEXT("/Game/Blueprints/UI/BP_GameStartManager.BP_GameStartManager_C");
+
+UClass* GameStartManagerClass()
+{
+	static UClass* Class = [] {
+		UClass* C = UClass::CreateScriptClass(GameStartManagerPath, AActor::StaticClass());
+		UFunction* Loaded = ContentScripts::NewSignature<bool()>(C, TEXT("IsRelevantIslandLoaded"), {});
+		C->SetScriptFunction(
+			"IsRelevantIslandLoaded",
+			[Loaded](UObject*, void* Parms) { ContentScripts::Result<bool>(Loaded, Parms) = true; }, Loaded);
+		return C;
+	}();
+	return Class;
+}
+}
+
+TV_CONTENT_SCRIPTS(UIScripts)
+{
+	FContentAssets::RegisterFactory(PauseMaterialPath, &MakePauseMaterial);
+	// The sound the menu rows post when used, and the menu's sound switches.
+	FContentAssets::SoundEvent(TEXT("Play_UI_Menu"));
+	for (const TCHAR* Switch : {TEXT("Set_Switch_UI_Confirm"), TEXT("Set_Switch_UI_Cancel")})
+		FContentAssets::SoundEvent(Switch, TEXT("Switches/UI/"));
+	UIScripts::GameStartManagerClass();
+}

@@ -1,12 +1,8 @@
 // Pictures of small fixed layouts compared with references committed beside this file
-// (References/*.png), and direct checks of pixels.
-//
-// A picture matches when at most 0.2% of its pixels differ from the reference by more
-// than 40 in a channel (anti-aliased edges move a little between library versions). On a
-// mismatch the picture and a difference image are written to SlateScreenshots/ in the
-// working directory. TESSARVANE_UPDATE_REFERENCES=1 rewrites the references instead.
+// (References/*.png, see Testing/SlateScreenshotCompare.h), and direct checks of pixels.
 #include "Fonts/FontMeasure.h"
 #include "Rendering/CairoSurfaces.h"
+#include "Testing/SlateScreenshotCompare.h"
 #include "Testing/SlateTestKit.h"
 #include "Widgets/Colors/SColorBlock.h"
 #include "Widgets/Input/SButton.h"
@@ -18,48 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace
 {
-FString ReferencePath(const FString& Name)
-{
-	return FString(TESSARVANE_SOURCE_DIR) + "/Tests/Platform/Slate/References/" + Name + ".png";
-}
-
-// Empty when the picture matches; otherwise why not.
 FString CompareWithReference(const FSlateRasterImage& Actual, const FString& Name)
 {
-	FString Error;
-	if (const char* Update = std::getenv("TESSARVANE_UPDATE_REFERENCES"); Update && FString(Update) == "1")
-	{
-		if (!Actual.SavePNG(ReferencePath(Name), Error)) return Error;
-		return FString();
-	}
-	FSlateRasterImage Reference;
-	if (!FSlateRasterImage::LoadPNG(ReferencePath(Name), Reference, Error)) return Error;
-	if (Reference.Width != Actual.Width || Reference.Height != Actual.Height)
-		return FString::Printf("size %d x %d, reference %d x %d", Actual.Width, Actual.Height, Reference.Width,
-		                       Reference.Height);
-	FSlateRasterImage Diff = Actual;
-	int32 Differing = 0;
-	for (int32 i = 0; i < Actual.Pixels.Num(); ++i)
-	{
-		const FColor& A = Actual.Pixels[i];
-		const FColor& R = Reference.Pixels[i];
-		const int32 D = FMath::Max(FMath::Max(FMath::Abs(A.R - R.R), FMath::Abs(A.G - R.G)),
-		                           FMath::Max(FMath::Abs(A.B - R.B), FMath::Abs(A.A - R.A)));
-		if (D > 40) ++Differing;
-		const uint8 V = static_cast<uint8>(FMath::Min(255, D * 4));
-		Diff.Pixels[i] = D > 40 ? FColor(255, 0, 0, 255) : FColor(V, V, V, 255);
-	}
-	if (Differing <= Actual.Pixels.Num() / 500) return FString();
-	std::filesystem::create_directories("SlateScreenshots");
-	Actual.SavePNG("SlateScreenshots/" + Name + ".png", Error);
-	Diff.SavePNG("SlateScreenshots/" + Name + "-diff.png", Error);
-	return FString::Printf("%d of %d pixels differ; see SlateScreenshots/%s.png and %s-diff.png", Differing,
-	                       Actual.Pixels.Num(), *Name, *Name);
+	return TvSlateTesting::CompareWithReference(Actual, FString(TESSARVANE_SOURCE_DIR) + "/Tests/Platform/Slate/References",
+	                                            Name);
 }
 
 FColor Encoded(const FLinearColor& C)

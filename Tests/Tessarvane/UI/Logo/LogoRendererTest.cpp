@@ -1,51 +1,19 @@
-#include "../../../Support/RenderTestKit.h"
 #include "GlobalShader.h"
 #include "LogoShaders.h"
-#include "Misc/Paths.h"
-#include "Modules/ShaderDirectoryMappings.h"
+#include "LogoTestSupport.h"
 #include "ShaderParameterMacros.h"
 #include "UI/Widgets/LogoRenderer.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace
 {
-constexpr int32 LogoWidth = 990;
-constexpr int32 LogoHeight = 604;
+using LogoTesting::MakeLogoTexture;
 // The logo's display size as the widget computes it, in single precision.
 const FVector2f DisplaySize(990.0f * 0.8f, 604.0f * 0.8f);
 constexpr float Tolerance = 1.0f / 255.0f;
 
-// An 8-bit logo texture, opaque: black left of the middle, Right on the other side.
-UTexture2D* MakeLogoTexture(const FColor& Right)
-{
-	UTexture2D* Texture = UTexture2D::CreateTransient(LogoWidth, LogoHeight, PF_B8G8R8A8);
-	if (!Texture) return nullptr;
-	TArray<FColor> Texels;
-	Texels.SetNum(LogoWidth * LogoHeight);
-	for (int32 Y = 0; Y < LogoHeight; ++Y)
-		for (int32 X = 0; X < LogoWidth; ++X)
-			Texels[X + Y * LogoWidth] = X < LogoWidth / 2 ? FColor(0, 0, 0, 255) : Right;
-	FByteBulkData& Bulk = Texture->GetPlatformData()->Mips[0].BulkData;
-	std::memcpy(Bulk.Lock(LOCK_READ_WRITE), Texels.GetData(), static_cast<size_t>(Texels.Num()) * sizeof(FColor));
-	Bulk.Unlock();
-	return Texture;
-}
-
-class LogoRenderer : public FRenderTestFixture
+class LogoRenderer : public FLogoDeviceFixture
 {
 protected:
-	void SetUp() override
-	{
-		const char* Source = std::getenv("TESSARVANE_SOURCE_DIR");
-		const FString Root = Source ? FString(Source) : FString(TESSARVANE_SOURCE_DIR);
-		AddShaderSourceDirectoryMapping(TEXT("/TessarvaneShaders"), Root / TEXT("Shaders"));
-		FRenderTestFixture::SetUp();
-		ASSERT_TRUE(RHIInit()) << *GetRHIInitError();
-		ValidationErrorsBefore = GetRHIValidationErrorCount();
-	}
-
 	// A renderer made as the logo widget makes it, over a logo that is black left of the
 	// middle and Right on the other side.
 	void StartRenderer(const FColor& Right = FColor(255, 255, 255, 255))
